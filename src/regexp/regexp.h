@@ -1,0 +1,76 @@
+// regexp.h - the pattern language: compiler (convexp) and matcher (expmatch).
+//
+// Patterns describe where comments, strings, literals, blocks and procedures
+// begin and end.  convexp() turns pattern text into a compiled node list;
+// expmatch() walks that list over one line of source text.
+//
+// Lines are NUL-terminated byte strings; positions are pointers into them and
+// "the end of the text" is the terminating NUL.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace srcfmt::re {
+
+// Kind bits of the first slot of every node.
+inline constexpr unsigned OPTIONAL = 0x01;  // the element may be absent
+inline constexpr unsigned LITERAL = 0x02;   // literal run
+inline constexpr unsigned SPECIAL = 0x04;   // special element: a d e p ^ $ )
+inline constexpr unsigned HASALT = 0x08;    // an alternative node follows
+inline constexpr unsigned OPERATOR = 0x10;  // group "(" or alternative "|"
+
+// A compiled pattern.  The node layout is the classic one (kind; count and
+// characters / symbol / symbol and offset) but every slot is a 32-bit value,
+// so no count or offset is ever truncated, whatever the pattern's size.
+// bytes() gives the compact one-byte-per-slot form for patterns that fit it.
+class Pattern {
+ public:
+  std::vector<int32_t> code;  // the node slots, ending with a 0 slot
+
+  // The compact byte form: every slot as one byte, counts and offsets as
+  // signed bytes.  Returns false (and leaves `out` empty) when a count or
+  // offset does not fit in a signed byte.
+  bool bytes(std::vector<unsigned char>& out) const;
+};
+
+// Compiles pattern text `re`.  Returns no pattern when `re` is null or empty.
+// Never fails otherwise; see the pattern-syntax notes in docs for how odd
+// texts (lone "|", trailing backslash, unbalanced parentheses) compile.
+std::optional<Pattern> convexp(const char* re);
+
+// Comparison used for keywords and literal runs: returns 0 when the first
+// `n` characters of source text `s1` equal those of `s2`.
+using Compare = int (*)(const char* s1, const char* s2, int n);
+
+// Exact comparison of at most n characters (strncmp semantics, 0 or 1).
+int exact_strncmp(const char* s1, const char* s2, int n);
+
+// Case-folding comparison: upper-case A-Z of `s1` (the source) are lowered;
+// `s2` is compared as is.  0 when equal, 1 otherwise; n <= 0 gives 0.
+int lc_strncmp(const char* s1, const char* s2, int n);
+
+// The matcher's view of the current line.
+struct MatchContext {
+  const char* start = nullptr;        // _start: first position of the line
+  bool escaped = false;               // _escaped: carried from call to call
+  bool onecase = false;               // language ignores case
+  Compare re_strncmp = exact_strncmp;  // must agree with `onecase`
+};
+
+// Matches `re` against the line from position `s` (inside the line that
+// begins at ctx.start).  Returns the position just after the match, or
+// nullptr when there is none (or `re` is null).  `strtptr`, if given,
+// receives where the match starts (nullptr when none).  `mstring`, if
+// given, receives a name captured by "\p"; it must hold a line's length
+// plus one byte.  Updates ctx.escaped as the any-text and name elements
+// pass characters.
+const char* expmatch(MatchContext& ctx, const char* s, const Pattern* re,
+                     const char** strtptr, char* mstring);
+
+// Test aid: a readable listing of the compiled nodes, one node a line.
+std::string dump(const Pattern& p);
+
+}  // namespace srcfmt::re

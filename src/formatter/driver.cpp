@@ -1,0 +1,224 @@
+// driver.cpp - the run driver: reads the command line in order, frames the
+// document, and formats each input (a named file or standard input).
+// Tested by the golden cases in tests/golden/cases.
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+#include <string>
+
+#include "formatter.h"
+
+#ifndef SRCFMT_VERSION
+#define SRCFMT_VERSION "0.0"
+#endif
+#ifndef SRCFMT_DEFSFILE
+#define SRCFMT_DEFSFILE "c:/tex/inputs/srcfmtdefs"
+#endif
+
+namespace srcfmt::fmt {
+namespace {
+
+constexpr const char* kOpening = "\\input texlst\n{\n";
+constexpr const char* kClosing = "\\vfill\\eject\\headline={\\hfil}\n}\n";
+constexpr const char* kMonths[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                     "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+
+// The whole run's state.
+struct Run {
+  Writer out{stdout};   // the document
+  Settings set;         // options read so far
+  LanguageDef lang;     // language of the current input
+  ScanState st;         // scanner state of the current input
+  Input in;             // the current standard input
+  std::string fname;    // name written into file lines
+};
+
+// Outcome of formatting one input.
+enum class Step { go_on, stop };
+
+void write_stderr(const char* msg) { defs::report_to_stderr(msg); }
+
+// The leading decimal number of `p`, as the C library's atoi reads it, kept
+// to 16 bits.
+int16_t parse_tab(const char* p) {
+  while (*p == ' ' || *p == '\t' || (*p >= 10 && *p <= 13)) ++p;
+  bool neg = false;
+  if (*p == '+' || *p == '-') neg = *p++ == '-';
+  uint16_t v = 0;
+  for (; *p >= '0' && *p <= '9'; ++p) v = static_cast<uint16_t>(v * 10u + static_cast<unsigned>(*p - '0'));
+  if (neg) v = static_cast<uint16_t>(0u - v);
+  return static_cast<int16_t>(v);
+}
+
+void write_file_line(Run& run) {
+  std::time_t t = static_cast<std::time_t>(run.in.mtime());
+  std::tm tm{};
+  if (localtime_r(&t, &tm) == nullptr) std::memset(&tm, 0, sizeof tm);
+  int mon = tm.tm_mon >= 0 && tm.tm_mon < 12 ? tm.tm_mon : 0;
+  char stamp[64];
+  int n = std::snprintf(stamp, sizeof stamp, "},{%02d:%02d},{%s %02d %04d}\n", tm.tm_hour,
+                        tm.tm_min, kMonths[mon], tm.tm_mday, tm.tm_year + 1900);
+  run.out.puts("\\File{");
+  putstr(run.out, run.fname.c_str());
+  if (n > 0) run.out.put(stamp, static_cast<size_t>(n) < sizeof stamp ? n : sizeof stamp - 1);
+}
+
+// Formats the current input.  Stops the run when the language cannot be set up.
+Step format_input(Run& run) {
+  if (setup_language(run.set, run.lang, write_stderr) != SetupResult::ok) return Step::stop;
+  Job job{run.out, run.set, run.lang, run.st};
+  job.mc.onecase = run.lang.l_onecase;
+  job.mc.re_strncmp = run.lang.re_strncmp;
+  reset_scan(run.st, job.mc);
+  write_file_line(run);
+
+  char buf[kLineMax + 1];
+  while (run.in.read_line(buf)) {
+    const char* os = buf;
+    if (buf[0] == '\f') {
+      run.out.puts("\\NewPage\n");
+      if (buf[1] == '\n') continue;
+      os = buf + 1;
+    }
+    run.st.prccont = false;
+    run.out.put("\\L{\\LB{", 7);
+    putScp(job, os);
+    if (run.st.prccont && run.st.psptr >= 0) {
+      run.out.put("\\ProcCont{", 10);
+      putstr(run.out, run.st.pstack[run.st.psptr]);
+      run.out.put('}');
+    }
+  }
+  return Step::go_on;
+}
+
+// Ends the run: everything written is flushed; a failed write to standard
+// output is reported and turns the status into 1.
+int finish(Run& run, int status) {
+  if (!run.out.flush()) {
+    std::string msg = "srcfmt: error writing output: ";
+    msg += std::strerror(errno != 0 ? errno : EIO);
+    msg += '\n';
+    write_stderr(msg.c_str());
+    return 1;
+  }
+  return status;
+}
+
+bool prefix(const char* arg, char opt) { return arg[0] == '-' && arg[1] == opt; }
+
+// "--help" or "--version" standing where a file name would be read (not as
+// the value of "-h" or "-d", and not after "-"), or null.
+const char* info_request(int argc, const char* const* argv) {
+  for (int i = 1; i < argc; ++i) {
+    const char* a = argv[i];
+    if (std::strcmp(a, "--help") == 0 || std::strcmp(a, "--version") == 0) return a;
+    if (std::strcmp(a, "-") == 0) return nullptr;
+    if (std::strcmp(a, "-h") == 0 || prefix(a, 'd')) ++i;  // skip the value
+  }
+  return nullptr;
+}
+
+void print_info(const char* what) {
+  Writer out(stdout);
+  if (std::strcmp(what, "--version") == 0) {
+    out.puts("srcfmt " SRCFMT_VERSION "\n");
+  } else {
+    out.puts(
+        "usage: srcfmt [options] [file ...]\n"
+        "Turns program source files into plain-TeX input for the texlst macros.\n"
+        "Options are read in order and apply to the files after them:\n"
+        "  -lLANG     language entry of the following files (default: c)\n"
+        "  -d FILE    language database (default: ");
+    out.puts(default_defsfile());
+    out.puts(
+        ")\n"
+        "  -tN        columns per tab stop, 1 to 64 (default: 8)\n"
+        "  -n         no keyword marks and no procedure marks\n"
+        "  -h TITLE   write a title; as the last argument, format standard input\n"
+        "  -          format standard input and ignore the remaining arguments\n"
+        "  --help     show this text;  --version  show the version\n"
+        "Without file arguments standard input is formatted.  The document goes\n"
+        "to standard output.\n");
+  }
+  out.flush();
+}
+
+}  // namespace
+
+const char* default_defsfile() { return SRCFMT_DEFSFILE; }
+
+int run(int argc, const char* const* argv) {
+  if (const char* what = info_request(argc, argv)) {
+    print_info(what);
+    return 0;
+  }
+  Run run;
+  run.set.defsfile = default_defsfile();
+  run.in.use_stdin();
+  run.out.puts(kOpening);
+
+  if (argc <= 1) {
+    if (format_input(run) == Step::stop) return finish(run, 0);
+  }
+  for (int i = 1; i < argc;) {
+    const char* a = argv[i];
+    if (std::strcmp(a, "-h") == 0) {
+      if (i == argc - 1) {
+        run.out.puts("\\Head{}\n");
+        if (format_input(run) == Step::stop) return finish(run, 0);
+        break;
+      }
+      run.out.puts("\\Head{");
+      putstr(run.out, argv[i + 1]);
+      run.out.puts("}\n");
+      i += 2;
+      if (i >= argc && format_input(run) == Step::stop) return finish(run, 0);
+      continue;
+    }
+    if (std::strcmp(a, "-") == 0) {
+      if (format_input(run) == Step::stop) return finish(run, 0);
+      break;
+    }
+    if (std::strcmp(a, "-n") == 0) {
+      // A counter used as a flag: it never wraps back to 0.
+      if (run.set.nokeyw < INT16_MAX) ++run.set.nokeyw;
+      ++i;
+      continue;
+    }
+    if (prefix(a, 'l')) {
+      run.set.language = a + 2;
+      ++i;
+      continue;
+    }
+    if (prefix(a, 'd')) {
+      if (i + 1 >= argc) break;  // "-d" without a path ends the arguments
+      run.set.defsfile = argv[i + 1];
+      i += 2;
+      continue;
+    }
+    if (prefix(a, 't')) {
+      int16_t t = parse_tab(a + 2);
+      run.set.tabwidth = (t < 1 || t > kMaxTab) ? static_cast<int16_t>(kDefaultTab) : t;
+      ++i;
+      continue;
+    }
+    // A file name.
+    if (int err = run.in.open(a); err != 0) {
+      std::string msg = a;
+      msg += ": ";
+      msg += std::strerror(err);
+      msg += '\n';
+      write_stderr(msg.c_str());
+      return finish(run, 1);
+    }
+    run.fname = a;
+    if (format_input(run) == Step::stop) return finish(run, 0);
+    ++i;
+  }
+
+  run.out.puts(kClosing);
+  return finish(run, 0);
+}
+
+}  // namespace srcfmt::fmt

@@ -1,0 +1,175 @@
+// emitter.cpp - the text emitter: every character of source text that reaches
+// the output passes through here.  It makes characters TeX would misread
+// safe, turns tab runs into tab-stop marks and wraps keywords in "\K{...}".
+// Tested by tests/formatter/emitter_test.cpp.
+#include <array>
+#include <cstring>
+#include <string_view>
+
+#include "formatter.h"
+
+namespace srcfmt::fmt {
+namespace {
+
+// Codes 32-126 in order, so each can stand for itself.
+constexpr char kPrintable[] =
+    " !\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`"
+    "abcdefghijklmnopqrstuvwxyz{|}~";
+
+// The text written for each character code 0-127.  Bytes of 128 and above
+// are written unchanged, so UTF-8 text passes through intact.
+constexpr std::array<std::string_view, 128> make_printtab() {
+  std::array<std::string_view, 128> t{};
+  // Control characters: backslash, caret and the character 64 codes higher.
+  constexpr std::string_view ctl[32] = {
+      "",     "\\^A", "\\^B", "\\^C", "\\^D", "\\^E", "\\^F",   "\\^G",
+      "\\^H", "\t",   "}}\n", "\\^K", "",     "\\^M", "\\^N",   "\\^O",
+      "\\^P", "\\^Q", "\\^R", "\\^S", "\\^T", "\\^U", "\\^V",   "\\^W",
+      "\\^X", "\\^Y", "\\^Z", "\\^[", "\\^\\!", "\\^]", "\\^\\^", "\\^_"};
+  for (int c = 0; c < 32; ++c) t[c] = ctl[c];
+  // Printable characters stand for themselves; the few below are escaped.
+  for (int c = 32; c < 127; ++c) t[c] = std::string_view(&kPrintable[c - 32], 1);
+  t['"'] = "\\\"";
+  t['#'] = "\\#";
+  t['$'] = "\\$";
+  t['%'] = "\\%";
+  t['&'] = "\\&";
+  t['\''] = "\\'";
+  t['-'] = "\\-";  // also keeps TeX from making "--" a dash ligature
+  t['/'] = "\\/";
+  t['<'] = "\\<";
+  t['>'] = "\\>";
+  t['\\'] = "\\!";
+  t['^'] = "\\^";
+  t['_'] = "\\_";
+  t['{'] = "\\{";
+  t['|'] = "\\|";
+  t['}'] = "\\}";
+  t['~'] = "\\~";
+  t[127] = "\\^?";
+  return t;
+}
+
+constexpr std::array<std::string_view, 128> printtab = make_printtab();
+
+// Letters, digits and "_" (plain ASCII classes).
+inline bool isidchr(unsigned char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+inline void put_char(Writer& out, unsigned char c) {
+  if (c < 128) {
+    std::string_view t = printtab[c];
+    out.put(t.data(), t.size());
+  } else {
+    out.put(static_cast<char>(c));
+  }
+}
+
+// Length of the well-formed UTF-8 sequence starting at `p` that ends before
+// `end`, or 0 when there is none.
+int utf8_len(const unsigned char* p, const unsigned char* end) {
+  unsigned char c = p[0];
+  int n;
+  unsigned char lo = 0x80, hi = 0xBF;  // allowed range of the second byte
+  if (c >= 0xC2 && c <= 0xDF) {
+    n = 2;
+  } else if (c >= 0xE0 && c <= 0xEF) {
+    n = 3;
+    if (c == 0xE0) lo = 0xA0;  // no overlong forms
+    if (c == 0xED) hi = 0x9F;  // no surrogates
+  } else if (c >= 0xF0 && c <= 0xF4) {
+    n = 4;
+    if (c == 0xF0) lo = 0x90;
+    if (c == 0xF4) hi = 0x8F;  // nothing above U+10FFFF
+  } else {
+    return 0;
+  }
+  if (end - p < n) return 0;
+  if (p[1] < lo || p[1] > hi) return 0;
+  for (int i = 2; i < n; ++i)
+    if (p[i] < 0x80 || p[i] > 0xBF) return 0;
+  return n;
+}
+
+}  // namespace
+
+void putstr(Writer& out, const char* cp) {
+  if (cp == nullptr) return;
+  for (; *cp; ++cp) put_char(out, static_cast<unsigned char>(*cp));
+}
+
+int16_t width(int16_t tabwidth, const char* s, const char* os) {
+  int col = 0;
+  const auto* p = reinterpret_cast<const unsigned char*>(s);
+  const auto* end = reinterpret_cast<const unsigned char*>(os);
+  while (p < end) {
+    unsigned char c = *p;
+    if (c == '\t') {
+      col = ((col + tabwidth) / tabwidth) * tabwidth;
+      ++p;
+    } else if (c < 32) {
+      col += 2;
+      ++p;
+    } else if (c >= 128) {
+      int n = utf8_len(p, end);
+      if (n > 0) {
+        col += 1;
+        p += n;
+      } else {
+        col += 2;
+        ++p;
+      }
+    } else {
+      col += 1;
+      ++p;
+    }
+  }
+  return static_cast<int16_t>(col);
+}
+
+int iskw(const LanguageDef& lang, const char* s) {
+  const auto first = static_cast<unsigned char>(*s);
+  int n = 1;
+  while (isidchr(static_cast<unsigned char>(s[n]))) ++n;
+  // A quick no: no keyword can begin with this character.
+  if (!lang.kwfirst.empty() && !lang.kwfirst[first]) return 0;
+  for (const char* kw : lang.l_keywds) {
+    if (!lang.l_onecase && static_cast<unsigned char>(kw[0]) != first) continue;
+    if (lang.re_strncmp(s, kw, n) == 0 && !isidchr(static_cast<unsigned char>(kw[n]))) return n;
+  }
+  return 0;
+}
+
+void putKcp(Job& job, const char* start, const char* end, bool nix) {
+  if (job.set.nokeyw) nix = true;
+  Writer& out = job.out;
+  const char* line = job.mc.start;
+  const char* p = start;
+  while (p <= end) {
+    const auto c = static_cast<unsigned char>(*p);
+    const char* at = p++;
+    if (c == '\t') {
+      while (p <= end && *p == '\t') ++p;
+      out.put("}\\Tab{", 6);
+      out.printf_num(width(job.set.tabwidth, line, p));
+      out.put("}{", 2);
+      continue;
+    }
+    if (!nix && (c == '#' || isidchr(c)) &&
+        (at == line || !isidchr(static_cast<unsigned char>(at[-1])))) {
+      int n = iskw(job.lang, at);
+      // A keyword that would reach past the stretch is written unmarked.
+      if (n > 0 && at + n - 1 <= end) {
+        out.put("\\K{", 3);
+        for (int i = 0; i < n; ++i) put_char(out, static_cast<unsigned char>(at[i]));
+        out.put('}');
+        p = at + n;
+        continue;
+      }
+    }
+    put_char(out, c);
+  }
+}
+
+}  // namespace srcfmt::fmt

@@ -1,0 +1,199 @@
+// scanner.cpp - the line scanner: formats one source line.
+//
+// Order of work for a line:
+//   1. The procedure pattern is tried once on the whole line (unless a
+//      comment or string is open, or keyword marking is off); a match writes
+//      "\Proc{name}" before any text and pushes the name.
+//   2. Then, from the scan position s until the end of the text:
+//      - if a comment, string or character literal is open, its end pattern
+//        is searched; the text up to and including the end delimiter is
+//        written without keyword marks and the close mark follows;
+//      - otherwise the six start patterns are searched from s (block end,
+//        block begin, comment, alternate comment, string, literal; they share
+//        the escape flag in that order); the earliest match wins, and at the
+//        same position the later kind of the order comment, alternate
+//        comment, string, literal, block end, block begin wins.
+// Why it ends: every pass either moves s past a non-empty start match, moves
+// s to an end match (after which the next pass searches starts), or moves s
+// to the end of the line.  A start pattern whose match is empty does not
+// count; that kind is searched again one position later, so no pass can
+// stand still.
+// Tested by tests/formatter/scanner_test.cpp and the golden cases.
+#include <cstring>
+
+#include "formatter.h"
+
+namespace srcfmt::fmt {
+namespace {
+
+// The start kinds, in the order they are searched.
+enum Kind { kBlkEnd, kBlkBeg, kCom, kAcm, kStr, kChr, kKinds };
+
+// Rank among matches at the same position: a higher rank wins.
+constexpr int kRank[kKinds] = {/*kBlkEnd*/ 4, /*kBlkBeg*/ 5, /*kCom*/ 0,
+                               /*kAcm*/ 1,    /*kStr*/ 2,    /*kChr*/ 3};
+
+struct Match {
+  const char* b = nullptr;  // where the match starts
+  const char* e = nullptr;  // just after it
+};
+
+// Writes the characters from `from` up to, not including, `to`.
+void put_range(Job& job, const char* from, const char* to, bool nix) {
+  if (to > from) putKcp(job, from, to - 1, nix);
+}
+
+// Searches start pattern `p` from `s`.  An empty match does not count: the
+// search goes on one position later, passing that character the way the
+// any-text element passes characters (so the escape flag stays in step).
+bool find_start(Job& job, const re::Pattern* p, const char* s, Match& m) {
+  if (p == nullptr) return false;
+  const char* from = s;
+  for (;;) {
+    const char* b = nullptr;
+    const char* e = re::expmatch(job.mc, from, p, &b, nullptr);
+    if (e == nullptr) return false;
+    if (e != b) {
+      m = {b, e};
+      return true;
+    }
+    if (*b == '\0') return false;
+    job.mc.escaped = (*b == '\\') ? !job.mc.escaped : false;
+    from = b + 1;
+  }
+}
+
+const re::Pattern* opt(const std::optional<re::Pattern>& p) { return p ? &*p : nullptr; }
+
+// After a block end: close the innermost procedure if its body has ended.
+void close_procedure(ScanState& st) {
+  if (st.psptr >= 0 && st.plstack[st.psptr] >= st.blklevel) {
+    st.blklevel = st.plstack[st.psptr];
+    --st.psptr;
+    if (st.psptr >= 0) st.prccont = true;
+  }
+}
+
+}  // namespace
+
+void reset_scan(ScanState& st, re::MatchContext& mc) {
+  st.incomm = st.instr = st.inchr = false;
+  mc.escaped = false;
+  st.blklevel = 0;
+  for (auto& name : st.pstack) name[0] = '\0';
+  for (auto& level : st.plstack) level = 0;
+  st.psptr = -1;
+}
+
+bool isproc(Job& job, const char* s) {
+  job.st.pname[0] = '\0';
+  if (job.lang.l_toplex && job.st.blklevel != 0) return false;
+  return re::expmatch(job.mc, s, opt(job.lang.l_prcbeg), nullptr, job.st.pname) != nullptr;
+}
+
+void putScp(Job& job, const char* os) {
+  ScanState& st = job.st;
+  const LanguageDef& lang = job.lang;
+  Writer& out = job.out;
+  job.mc.start = os;
+  job.mc.escaped = false;
+  const char* s = os;
+  const char* eol = os + std::strlen(os);
+
+  if (job.set.nokeyw == 0 && !st.incomm && !st.instr && isproc(job, os)) {
+    out.put("\\Proc{", 6);
+    putstr(out, st.pname);
+    out.put('}');
+    if (st.psptr < kProcDepth - 1) {
+      ++st.psptr;
+      size_t n = std::strlen(st.pname);
+      if (n > kProcName) n = kProcName;  // a stacked name keeps 80 characters
+      std::memcpy(st.pstack[st.psptr], st.pname, n);
+      st.pstack[st.psptr][n] = '\0';
+      st.plstack[st.psptr] = st.blklevel;
+    }
+  }
+
+  do {
+    if (st.incomm || st.instr || st.inchr) {
+      const re::Pattern* endp;
+      const char* mark;
+      bool* flag;
+      if (st.incomm) {
+        endp = opt(st.comtype == 0 ? lang.l_comend : lang.l_acmend);
+        mark = "\\CE{}";
+        flag = &st.incomm;
+      } else if (st.instr) {
+        endp = opt(lang.l_strend);
+        mark = "\\SE{}";
+        flag = &st.instr;
+      } else {
+        endp = opt(lang.l_chrend);
+        mark = "\\SE{}";
+        flag = &st.inchr;
+      }
+      const char* e = re::expmatch(job.mc, s, endp, nullptr, nullptr);
+      if (e != nullptr) {
+        put_range(job, s, e, true);
+        s = e;
+        *flag = false;
+        out.put(mark, 5);
+      } else {
+        put_range(job, s, eol, true);
+        s = eol;
+      }
+      continue;
+    }
+
+    const re::Pattern* starts[kKinds] = {opt(lang.l_blkend), opt(lang.l_blkbeg),
+                                         opt(lang.l_combeg), opt(lang.l_acmbeg),
+                                         opt(lang.l_strbeg), opt(lang.l_chrbeg)};
+    int best = -1;
+    Match bm;
+    for (int k = 0; k < kKinds; ++k) {
+      Match m;
+      if (!find_start(job, starts[k], s, m)) continue;
+      if (best < 0 || m.b < bm.b || (m.b == bm.b && kRank[k] > kRank[best])) {
+        best = k;
+        bm = m;
+      }
+    }
+
+    switch (best) {
+      case kCom:
+      case kAcm:
+      case kStr:
+      case kChr:
+        put_range(job, s, bm.b, false);
+        out.put(best == kCom || best == kAcm ? "\\C{}" : "\\S{}", 4);
+        put_range(job, bm.b, bm.e, false);
+        s = bm.e;
+        if (best == kCom || best == kAcm) {
+          st.incomm = true;
+          st.comtype = best == kCom ? 0 : 1;
+        } else if (best == kStr) {
+          st.instr = true;
+        } else {
+          st.inchr = true;
+        }
+        break;
+      case kBlkEnd:
+        put_range(job, s, bm.e, false);
+        s = bm.e;
+        --st.blklevel;
+        close_procedure(st);
+        break;
+      case kBlkBeg:
+        put_range(job, s, bm.e, false);
+        s = bm.e;
+        ++st.blklevel;
+        break;
+      default:
+        put_range(job, s, eol, false);
+        s = eol;
+        break;
+    }
+  } while (s < eol);
+}
+
+}  // namespace srcfmt::fmt

@@ -1,0 +1,119 @@
+// setup_test.cpp - tests for the language setup (setup.cpp): keyword table,
+// pattern capabilities, flags, and the two failure results.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "formatter.h"
+
+namespace srcfmt::fmt {
+namespace {
+
+std::vector<std::string> messages;
+void record(const char* msg) { messages.emplace_back(msg); }
+
+// Writes `text` as a database file and returns its path.
+std::string database(const std::string& text) {
+  std::string path = ::testing::TempDir() + "setup_test_defs";
+  std::ofstream(path, std::ios::binary) << text;
+  return path;
+}
+
+SetupResult load(const std::string& db, const char* language, Settings& set, LanguageDef& lang) {
+  messages.clear();
+  set.language = language;
+  set.defsfile = db;
+  return setup_language(set, lang, record);
+}
+
+std::vector<std::string> keyword_list(const LanguageDef& lang) {
+  return {lang.l_keywds.begin(), lang.l_keywds.end()};
+}
+
+TEST(Setup, KeywordsAreSplitAtBlanksAndTabs) {
+  Settings set;
+  LanguageDef lang;
+  ASSERT_EQ(load(database("x:kw=  if\tthen  else:\n"), "x", set, lang), SetupResult::ok);
+  EXPECT_EQ(keyword_list(lang), (std::vector<std::string>{"if", "then", "else"}));
+  EXPECT_EQ(set.nokeyw, 0);
+}
+
+TEST(Setup, ManyKeywordsAreAllKept) {
+  // 300 two-letter keywords fit one entry; none is dropped.
+  std::string kw;
+  for (int i = 0; i < 300; ++i) {
+    if (i) kw += ' ';
+    kw += static_cast<char>('a' + i / 26);
+    kw += static_cast<char>('a' + i % 26);
+  }
+  Settings set;
+  LanguageDef lang;
+  ASSERT_EQ(load(database("x:kw=" + kw + ":\n"), "x", set, lang), SetupResult::ok);
+  ASSERT_EQ(lang.l_keywds.size(), 300u);
+  EXPECT_STREQ(lang.l_keywds[299], "ln");
+  EXPECT_EQ(iskw(lang, "ln+"), 2);
+}
+
+TEST(Setup, AbsentKeywordListSwitchesMarkingOffForGood) {
+  std::string db = database("x:cb=#:\ny:kw=if:\n");
+  Settings set;
+  LanguageDef lang;
+  ASSERT_EQ(load(db, "x", set, lang), SetupResult::ok);
+  EXPECT_EQ(set.nokeyw, 1);
+  ASSERT_EQ(load(db, "y", set, lang), SetupResult::ok);
+  EXPECT_EQ(set.nokeyw, 1);  // a later entry with keywords does not clear it
+}
+
+TEST(Setup, PatternsAndFlags) {
+  Settings set;
+  LanguageDef lang;
+  ASSERT_EQ(load(database("x:kw=a:cb=/*:ce=:ab@:oc:tl:\n"), "x", set, lang), SetupResult::ok);
+  EXPECT_TRUE(lang.l_combeg.has_value());
+  EXPECT_FALSE(lang.l_comend.has_value());  // empty value: no pattern
+  EXPECT_FALSE(lang.l_acmbeg.has_value());  // cancelled
+  EXPECT_FALSE(lang.l_strbeg.has_value());  // absent
+  EXPECT_TRUE(lang.l_onecase);
+  EXPECT_TRUE(lang.l_toplex);
+  EXPECT_EQ(lang.re_strncmp, &re::lc_strncmp);
+}
+
+TEST(Setup, OwnCancelledFlagBeatsInheritedOne) {
+  Settings set;
+  LanguageDef lang;
+  ASSERT_EQ(load(database("x:oc@:tc=y:\ny:kw=a:oc:\n"), "x", set, lang), SetupResult::ok);
+  EXPECT_FALSE(lang.l_onecase);
+  EXPECT_EQ(lang.re_strncmp, &re::exact_strncmp);
+}
+
+TEST(Setup, LongPatternValueCompiles) {
+  // A 900-character block pattern: more than a line, still one entry.
+  std::string words;
+  for (int i = 0; i < 100; ++i) words += (i ? "|" : "") + std::string("w") + std::to_string(1000 + i);
+  Settings set;
+  LanguageDef lang;
+  ASSERT_EQ(load(database("x:kw=a:bb=(" + words + "):\n"), "x", set, lang), SetupResult::ok);
+  ASSERT_TRUE(lang.l_blkbeg.has_value());
+  re::MatchContext mc;
+  const char* line = "x w1099 y";
+  mc.start = line;
+  const char* b = nullptr;
+  const char* e = re::expmatch(mc, line, &*lang.l_blkbeg, &b, nullptr);
+  ASSERT_NE(e, nullptr);
+  EXPECT_EQ(b - line, 2);
+  EXPECT_EQ(e - line, 7);
+}
+
+TEST(Setup, FailuresReportAndReturn) {
+  Settings set;
+  LanguageDef lang;
+  EXPECT_EQ(load(database("x:kw=a:\n"), "cobol", set, lang), SetupResult::no_entry);
+  EXPECT_EQ(messages, (std::vector<std::string>{"no entry for language cobol\n"}));
+  EXPECT_EQ(load("/nonexistent/defs", "x", set, lang), SetupResult::no_database);
+  EXPECT_EQ(messages, (std::vector<std::string>{"cannot find srcfmtdefs file /nonexistent/defs\n"}));
+}
+
+}  // namespace
+}  // namespace srcfmt::fmt

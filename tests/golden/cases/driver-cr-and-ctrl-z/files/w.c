@@ -1,0 +1,4 @@
+ab
+int x;
+lastafter
+never

@@ -1,0 +1,5 @@
+BEGIN x End
+Procedure Foo;
+procedure bar(x);
+bEGIN (* note *) END
+CASE x

@@ -1,0 +1,3 @@
+int a; /* one
+int return two
+three */ int b;

@@ -1,0 +1,2 @@
+if a /* c if
+if b

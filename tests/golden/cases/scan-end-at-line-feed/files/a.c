@@ -1,0 +1,3 @@
+int a; // note int
+int b;
+// last

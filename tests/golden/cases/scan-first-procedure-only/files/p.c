@@ -1,0 +1,3 @@
+proc a; proc b;
+{
+}

@@ -1,0 +1,8 @@
+proc outer;
+{
+  proc inner;
+  {
+  }
+  x
+}
+proc next; { }

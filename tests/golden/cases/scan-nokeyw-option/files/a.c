@@ -1,0 +1,2 @@
+main(void)
+int x; /* int */

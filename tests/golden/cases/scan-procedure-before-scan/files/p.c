@@ -1,0 +1,5 @@
+x; /* proc foo; */
+/* open
+proc bar; */
+"str
+proc baz;"

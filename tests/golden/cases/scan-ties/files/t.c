@@ -1,0 +1,2 @@
+#b c #e c #s# c #'c' c #x
+c

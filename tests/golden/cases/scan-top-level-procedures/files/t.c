@@ -1,0 +1,8 @@
+proc a;
+{
+proc b;
+}
+}
+proc c;
+{
+proc d;

@@ -1,8 +1,251 @@
-// match.cpp - placeholder until the pattern matcher lands.
+// match.cpp - the pattern matcher: expmatch() walks a compiled pattern over
+// one line, and the two comparisons (exact_strncmp, lc_strncmp) it and the
+// keyword test use for literal text.
+//
+// Covered by tests/regexp/match_test.cpp (the case table, long patterns,
+// comparisons) and tests/regexp/reference_test.cpp (agreement with an
+// independent slow interpreter on generated patterns and lines).
+//
+// How a walk goes.  One call walks the nodes of one nesting level in order,
+// from the node it is given, with `matched` (the outcome of the last element)
+// false at the start:
+//   - a literal run, "$", "^" or "\d" either matches (moving on over what it
+//     matched) or fails; a failed element with HASALT lets the following "|"
+//     try its right side, a failed optional one counts as matched, any other
+//     failure ends the call with no match;
+//   - a group matches its contents by a nested call;
+//   - a "|" skips past the whole alternation when `matched`, and otherwise
+//     goes on into its right side;
+//   - "\e" ends the call with no match when the escape flag is set;
+//   - ")" and the final 0 end the call with a match where the walk stands.
+// "\a" and "\p" never hand back to the loop: each tries the rest of its level
+// by nested calls from one position after another (the shortest any-text or
+// name first) and ends the call with the first success, or with no match when
+// it reaches the end of the text, finds the rest matching at once where that
+// is not allowed, or (for "\p") meets a character that cannot be in a name.
+// So every call ends: the loop only moves forward through the nodes (every
+// offset points forward, see compile.cpp), and the "\a"/"\p" loops move
+// forward through the line.
+//
+// Every compiled pattern starts with an optional "\a", so a top-level call is
+// a forward search whose start position ends up in the caller's start slot.
+//
+// The escape flag (ctx.escaped) is the only state that outlives a call.  A
+// nested call's outcome depends on (position, node, escape flag on entry)
+// alone, which is what a later cache of nested results would key on.
+#include <algorithm>
 #include <cstring>
+#include <vector>
+
 #include "regexp.h"
+
 namespace srcfmt::re {
-int exact_strncmp(const char* s1, const char* s2, int n) { return n <= 0 ? 0 : std::strncmp(s1, s2, static_cast<size_t>(n)) != 0; }
-int lc_strncmp(const char*, const char*, int) { return 1; }
-const char* expmatch(MatchContext&, const char*, const Pattern*, const char** strtptr, char*) { if (strtptr) *strtptr = nullptr; return nullptr; }
+namespace {
+
+// Literal characters handed to re_strncmp at once.  A run is compared in
+// pieces of this size; both comparisons look at one character at a time and
+// stop at the first difference, so the pieces agree with one whole compare.
+constexpr int32_t kCompareChunk = 64;
+
+bool is_ident(unsigned char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+// One expmatch call and all its nested calls.
+struct Walker {
+  MatchContext& ctx;                 // line start, escape flag, comparison
+  const std::vector<int32_t>& code;  // the compiled pattern (ends with a 0 slot)
+  const char** strtptr;              // caller's start slot, or null
+  char* mstring;                     // caller's name buffer, or null
+
+  // Walks from node `i` at position `s`; the position after the match or null.
+  const char* walk(const char* s, size_t i);
+
+  const char* fail() {
+    if (strtptr != nullptr) *strtptr = nullptr;
+    return nullptr;
+  }
+  bool literal_equal(const char* s, size_t i) const;
+  const char* any_text(const char* s, size_t i);
+  const char* name(const char* s, size_t i);
+};
+
+// An element at a node of kind `kind` did not match.  With HASALT the next
+// "|" decides; an optional element counts as matched.  False when neither
+// applies and the call must fail.
+bool missed(int32_t kind, bool& matched) {
+  if ((kind & HASALT) != 0) {
+    matched = false;
+    return true;
+  }
+  if ((kind & OPTIONAL) != 0) {
+    matched = true;
+    return true;
+  }
+  return false;
+}
+
+bool Walker::literal_equal(const char* s, size_t i) const {
+  const int32_t n = code[i + 1];
+  const int32_t* run = &code[i + kLiteralHeadSlots];
+  char piece[kCompareChunk];
+  for (int32_t done = 0; done < n;) {
+    const int32_t m = std::min(n - done, kCompareChunk);
+    for (int32_t k = 0; k < m; ++k) piece[k] = static_cast<char>(run[done + k]);
+    if (ctx.re_strncmp(s + done, piece, m) != 0) return false;
+    done += m;
+  }
+  return true;
+}
+
+const char* Walker::walk(const char* s, size_t i) {
+  if (strtptr != nullptr) *strtptr = nullptr;
+  bool matched = false;
+  for (;;) {
+    const int32_t kind = code[i];
+    if (kind == 0) return s;
+    if ((kind & LITERAL) != 0) {
+      const int32_t n = code[i + 1];
+      if (literal_equal(s, i)) {
+        matched = true;
+        s += n;
+      } else if (!missed(kind, matched)) {
+        return fail();
+      }
+      i += static_cast<size_t>(kLiteralHeadSlots + n);
+      continue;
+    }
+    if ((kind & OPERATOR) != 0) {
+      // Told apart by the symbol: "|?" has the same kind as an optional group.
+      if (code[i + 1] == '(') {
+        const char* r = walk(s, i + kOperatorSlots);
+        if (r != nullptr) {
+          matched = true;
+          s = r;
+        } else if (!missed(kind, matched)) {
+          return fail();
+        }
+        i += static_cast<size_t>(code[i + 2]);
+      } else {
+        i += static_cast<size_t>(matched ? code[i + 2] : kOperatorSlots);
+      }
+      continue;
+    }
+    switch (code[i + 1]) {
+      case '$':
+        if (*s == '\n') {
+          ++s;
+          matched = true;
+        } else if (*s == '\0') {
+          matched = true;
+        } else if (!missed(kind, matched)) {
+          return fail();
+        }
+        break;
+      case '^':
+        if (s == ctx.start) {
+          matched = true;
+        } else if (!missed(kind, matched)) {
+          return fail();
+        }
+        break;
+      case 'd': {
+        const char* from = s;
+        while (*s == ' ' || *s == '\t') ++s;
+        if (s != from || s == ctx.start || *s == '\n' || *s == '\0') {
+          matched = true;
+        } else if (!missed(kind, matched)) {
+          return fail();
+        }
+        break;
+      }
+      case 'e':
+        if (ctx.escaped) return fail();
+        break;
+      case ')':
+        return s;
+      case 'a':
+        return any_text(s, i);
+      case 'p':
+        return name(s, i);
+      default:
+        return fail();  // not a node convexp writes
+    }
+    i += kSpecialSlots;
+  }
+}
+
+// "\a": the shortest text after which the rest of the level matches.
+const char* Walker::any_text(const char* s, size_t i) {
+  const size_t next = i + kSpecialSlots;
+  const bool optional = (code[i] & OPTIONAL) != 0;
+  // A plain literal run next can only match where its first character stands:
+  // skip to it directly (exactly, and without touching the escape flag).
+  const bool quick = code[next] == static_cast<int32_t>(LITERAL);
+  const char first = quick ? static_cast<char>(code[next + kLiteralHeadSlots]) : '\0';
+  for (const char* s1 = s;; ++s1) {
+    if (quick) {
+      while (*s1 != first) {
+        if (*s1 == '\0') return fail();
+        ++s1;
+      }
+    }
+    const char* r = walk(s1, next);
+    if (r != nullptr) {
+      if (s1 == s && !optional) return fail();
+      if (strtptr != nullptr) *strtptr = s1;
+      return r;
+    }
+    ctx.escaped = *s1 == '\\' ? !ctx.escaped : false;
+    if (*s1 == '\0') return fail();
+  }
+}
+
+// "\p": the shortest non-empty identifier run after which the rest matches.
+const char* Walker::name(const char* s, size_t i) {
+  const size_t next = i + kSpecialSlots;
+  const bool optional = (code[i] & OPTIONAL) != 0;
+  for (const char* s1 = s;; ++s1) {
+    const char* r = walk(s1, next);
+    if (r != nullptr) {
+      if (s1 != s) {
+        if (mstring != nullptr) {
+          const size_t len = static_cast<size_t>(s1 - s);
+          std::memcpy(mstring, s, len);
+          mstring[len] = '\0';
+        }
+        return r;
+      }
+      if (optional) return r;
+      return fail();
+    }
+    if (!is_ident(static_cast<unsigned char>(*s1))) return fail();
+    ctx.escaped = false;
+  }
+}
+
+}  // namespace
+
+int exact_strncmp(const char* s1, const char* s2, int n) {
+  return n <= 0 ? 0 : std::strncmp(s1, s2, static_cast<size_t>(n)) != 0;
+}
+
+int lc_strncmp(const char* s1, const char* s2, int len) {
+  for (int k = 0; k < len; ++k) {
+    unsigned char c = static_cast<unsigned char>(s1[k]);
+    if (c == '\0') return 1;  // the end of the source differs from everything
+    if (c >= 'A' && c <= 'Z') c = static_cast<unsigned char>(c - 'A' + 'a');
+    if (c != static_cast<unsigned char>(s2[k])) return 1;
+  }
+  return 0;
+}
+
+const char* expmatch(MatchContext& ctx, const char* s, const Pattern* re, const char** strtptr,
+                     char* mstring) {
+  if (strtptr != nullptr) *strtptr = nullptr;
+  if (re == nullptr || re->code.empty() || s == nullptr) return nullptr;
+  Walker w{ctx, re->code, strtptr, mstring};
+  return w.walk(s, 0);
+}
+
 }  // namespace srcfmt::re

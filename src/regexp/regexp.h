@@ -22,6 +22,14 @@ inline constexpr unsigned SPECIAL = 0x04;   // special element: a d e p ^ $ )
 inline constexpr unsigned HASALT = 0x08;    // an alternative node follows
 inline constexpr unsigned OPERATOR = 0x10;  // group "(" or alternative "|"
 
+// Node sizes in slots.  A literal run is kind, count n, then n characters
+// (stored as their unsigned byte values 1-255); a special element is kind and
+// symbol ('a' 'd' 'e' 'p' '^' '$' ')'); a group or alternative is kind, symbol
+// ('(' or '|') and a forward offset counted from the node's own first slot.
+inline constexpr int32_t kLiteralHeadSlots = 2;  // kind and count before the characters
+inline constexpr int32_t kSpecialSlots = 2;      // kind and symbol
+inline constexpr int32_t kOperatorSlots = 3;     // kind, symbol and offset
+
 // A compiled pattern.  The node layout is the classic one (kind; count and
 // characters / symbol / symbol and offset) but every slot is a 32-bit value,
 // so no count or offset is ever truncated, whatever the pattern's size.
@@ -37,8 +45,9 @@ class Pattern {
 };
 
 // Compiles pattern text `re`.  Returns no pattern when `re` is null or empty.
-// Never fails otherwise; see the pattern-syntax notes in docs for how odd
-// texts (lone "|", trailing backslash, unbalanced parentheses) compile.
+// Never fails otherwise; docs/patterns.md says how odd texts (lone "|",
+// trailing backslash, unbalanced parentheses) compile.  Every count and
+// offset of the result is exact, however long the text.
 std::optional<Pattern> convexp(const char* re);
 
 // Comparison used for keywords and literal runs: returns 0 when the first
@@ -49,26 +58,28 @@ using Compare = int (*)(const char* s1, const char* s2, int n);
 int exact_strncmp(const char* s1, const char* s2, int n);
 
 // Case-folding comparison: upper-case A-Z of `s1` (the source) are lowered;
-// `s2` is compared as is.  0 when equal, 1 otherwise; n <= 0 gives 0.
+// `s2` is compared as is.  0 when equal, 1 otherwise; n <= 0 gives 0.  The
+// end of `s1` differs from every character of `s2` (even from its end).
 int lc_strncmp(const char* s1, const char* s2, int n);
 
 // The matcher's view of the current line.
 struct MatchContext {
-  const char* start = nullptr;        // _start: first position of the line
-  bool escaped = false;               // _escaped: carried from call to call
-  bool onecase = false;               // language ignores case
+  const char* start = nullptr;         // _start: first position of the line
+  bool escaped = false;                // _escaped: carried from call to call
+  bool onecase = false;                // language ignores case
   Compare re_strncmp = exact_strncmp;  // must agree with `onecase`
 };
 
 // Matches `re` against the line from position `s` (inside the line that
 // begins at ctx.start).  Returns the position just after the match, or
-// nullptr when there is none (or `re` is null).  `strtptr`, if given,
+// nullptr when there is none (or `re` is null or empty).  `re` must come
+// from convexp.  `strtptr`, if given,
 // receives where the match starts (nullptr when none).  `mstring`, if
 // given, receives a name captured by "\p"; it must hold a line's length
 // plus one byte.  Updates ctx.escaped as the any-text and name elements
 // pass characters.
-const char* expmatch(MatchContext& ctx, const char* s, const Pattern* re,
-                     const char** strtptr, char* mstring);
+const char* expmatch(MatchContext& ctx, const char* s, const Pattern* re, const char** strtptr,
+                     char* mstring);
 
 // Test aid: a readable listing of the compiled nodes, one node a line.
 std::string dump(const Pattern& p);

@@ -1,0 +1,122 @@
+// reference_test.cpp - expmatch (src/regexp/match.cpp) against the slow
+// reference matcher of reference.h on many generated patterns and lines.
+//
+// The generated patterns use every element of the pattern language ("\a",
+// "\d", "\e", "\p", "^", "$", groups, "?", "|", escaped and trailing
+// backslashes, stray parentheses) and the lines hold blanks, tabs,
+// backslashes, quotes, letters of both cases and an optional line feed.  The
+// two must agree exactly on the end, the start slot, the captured name and
+// the escape flag afterwards; nothing is left out of the generation.
+#include "reference.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "layout_check.h"
+#include "match_cases.h"
+#include "regexp.h"
+
+namespace srcfmt::re {
+namespace {
+
+using testing::by_expmatch;
+using testing::kUntouched;
+using testing::offset;
+using testing::Outcome;
+using testing::show;
+
+constexpr int kPatterns = 60000;       // generated patterns
+constexpr int kLinesPerPattern = 12;   // generated lines tried with each
+constexpr unsigned kSeed = 20240611u;  // fixed, so a failure can be replayed
+
+Outcome by_reference(const char* re, const std::string& line, int from, bool esc, bool oc) {
+  std::string name = kUntouched;
+  const char* start = &testing::kJunk;
+  const char* end = reference::match(re, line.c_str(), line.c_str() + from, esc, oc, &start, &name);
+  return {offset(end, line), offset(start, line), name, esc};
+}
+
+// The reference follows the same rules: it gives every worked case too.
+TEST(Reference, AgreesWithTheWorkedCases) {
+  for (const testing::MatchCase& c : testing::kMatchCases) {
+    const Outcome o = by_reference(c.pattern, c.line, c.from, c.esc_in, c.onecase);
+    const Outcome want{c.end, c.start, c.name ? c.name : kUntouched, c.esc_out};
+    EXPECT_EQ(o, want) << "pattern «" << c.pattern << "» line «" << c.line << "»: " << show(o);
+  }
+}
+
+std::string random_pattern(std::mt19937& rng) {
+  static const std::vector<std::string> tokens = {"x",   "y",   "xy",  "\"",  " ", "\\\\", "\\(",
+                                                  "\\a", "\\d", "\\e", "\\p", "^", "$",    "(",
+                                                  "(",   ")",   "?",   "?",   "|", "|"};
+  std::uniform_int_distribution<size_t> pick(0, tokens.size() - 1);
+  std::uniform_int_distribution<int> count(1, 7);
+  std::string p;
+  for (int n = count(rng); n > 0; --n) p += tokens[pick(rng)];
+  if (rng() % 16 == 0) p += "\\";  // a trailing backslash
+  return p;
+}
+
+std::string random_line(std::mt19937& rng) {
+  static const std::string chars = "xxyyX  \t\\\\\"(";
+  std::uniform_int_distribution<size_t> pick(0, chars.size() - 1);
+  std::uniform_int_distribution<int> length(0, 7);
+  std::string line;
+  for (int n = length(rng); n > 0; --n) line += chars[pick(rng)];
+  if (rng() % 2 == 0) line += '\n';
+  return line;
+}
+
+TEST(Reference, AgreesOnGeneratedCases) {
+  std::mt19937 rng(kSeed);
+  int failures = 0;
+  for (int i = 0; i < kPatterns && failures < 10; ++i) {
+    const std::string re = random_pattern(rng);
+    const std::optional<Pattern> p = convexp(re.c_str());
+    ASSERT_TRUE(p.has_value()) << re;
+    ASSERT_EQ(testing::check_layout(*p), "") << re;
+    for (int k = 0; k < kLinesPerPattern; ++k) {
+      const std::string line = random_line(rng);
+      const int from = static_cast<int>(rng() % (line.size() + 1));
+      const bool esc = rng() % 2 == 0;
+      const bool oc = rng() % 4 == 0;
+      const Outcome got = by_expmatch(&*p, line, from, esc, oc);
+      const Outcome want = by_reference(re.c_str(), line, from, esc, oc);
+      if (!(got == want)) {
+        ++failures;
+        ADD_FAILURE() << "pattern «" << re << "» line «" << line << "» from " << from << " esc "
+                      << esc << " onecase " << oc << "\n  expmatch:  " << show(got)
+                      << "\n  reference: " << show(want) << "\n"
+                      << dump(*p);
+      }
+    }
+  }
+}
+
+TEST(Reference, AgreesOnLongPatterns) {
+  std::string words = "(";
+  for (int i = 0; i < 40; ++i) words += (i ? "|k" : "k") + std::to_string(i * 7);
+  words += ")";
+  const std::string long_lit(200, 'q');
+  const std::vector<std::string> patterns = {"\\d" + words + "\\d", "\\p\\d" + words,
+                                             long_lit + "|x", "(" + long_lit + ")?x"};
+  const std::vector<std::string> lines = {" k7 ",         "k273\n", "f k14 k21",
+                                          "abc k70x",     "k2",     " k280 ",
+                                          long_lit + "x", "x",      "q" + long_lit};
+  for (const std::string& re : patterns) {
+    const std::optional<Pattern> p = convexp(re.c_str());
+    for (const std::string& line : lines) {
+      for (bool oc : {false, true}) {
+        EXPECT_EQ(by_expmatch(&*p, line, 0, false, oc),
+                  by_reference(re.c_str(), line, 0, false, oc))
+            << re << " / " << line;
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace srcfmt::re

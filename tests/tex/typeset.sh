@@ -1,0 +1,127 @@
+#!/usr/bin/env bash
+# typeset.sh - the real-TeX test: every bundled example goes through srcfmt,
+# TeX with tex/texlst.tex, and pdftotext, and must come back as its source.
+# Registered as ctest tests by tests/tex/CMakeLists.txt.
+#
+#   typeset.sh SRCFMT SRC_DIR WORK_DIR [ENGINE] [EXAMPLE...]
+#
+# ENGINE is pdftex (the default) or luatex.  EXAMPLE names files under
+# SRC_DIR/examples (default: all of them, except *.utf8.* files, which only
+# luatex can show).  The language of an example is its file extension, or its
+# whole name when it has none (Makefile); every one is an alias in
+# share/srcfmtdefs.
+#
+# For every example the test fails when
+#   - srcfmt does not exit with status 0 or writes to standard error,
+#   - TeX does not exit with status 0, or its log shows an error ("! ..."),
+#     an undefined control sequence or a missing character,
+#   - the text pdftotext -layout finds differs from the source, line by line,
+#     after runs of white space are folded to one blank; the running heads,
+#     the file header, empty lines, line numbers (every fifth line) and the
+#     procedure names in the margin are left aside.
+# Exit status 77 (skipped) when the TeX engine or pdftotext is missing.
+set -u
+srcfmt=$1
+src=$2
+work=$3
+engine=${4:-pdftex}
+shift $(($# < 4 ? $# : 4))
+
+for tool in "$engine" pdftotext; do
+  if ! command -v "$tool" >/dev/null 2>&1; then
+    echo "SKIPPED: $tool is not installed (on Debian: apt-get install" \
+      "texlive-plain-generic texlive-binaries texlive-base poppler-utils)"
+    exit 77
+  fi
+done
+
+mkdir -p "$work"
+examples=("$@")
+if [ ${#examples[@]} = 0 ]; then
+  for f in "$src"/examples/*; do
+    name=$(basename "$f")
+    case $name in *.utf8.*) continue ;; esac
+    examples+=("$name")
+  done
+fi
+
+# Expected text of a listing: source lines, with the margin note (procedure
+# name) and line number that texlst.tex adds, white space folded, empty lines
+# dropped.  $1 = source file, $2 = srcfmt output (for the \Proc names).
+expected_text() {
+  perl -e '
+    my ($source, $tex) = @ARGV;
+    my %unesc = ("!" => "\\", "/" => "/", "-" => "-", "\x27" => "\x27",
+                 "\"" => "\"", "#" => "#", "\$" => "\$", "%" => "%",
+                 "&" => "&", "<" => "<", ">" => ">", "^" => "^", "_" => "_",
+                 "{" => "{", "|" => "|", "}" => "}", "~" => "~");
+    open(my $t, "<", $tex) or die "$tex: $!\n";
+    my @proc;
+    while (<$t>) {
+      next unless /^(?:\\CE\{\}|\\SE\{\}|\\ProcCont\{(?:\\.|[^\\}])*\})*\\L\{\\LB\{/;
+      my $name = /\\L\{\\LB\{\\Proc\{((?:\\.|[^\\}])*)\}/ ? $1 : "";
+      $name =~ s/\\(.)/$unesc{$1}/g;
+      push @proc, $name;
+    }
+    open(my $s, "<", $source) or die "$source: $!\n";
+    my $n = 0;
+    while (my $line = <$s>) {
+      $n++;
+      chomp $line;
+      my @parts = grep { $_ ne "" } ($proc[$n - 1] // "",
+                                      $n % 5 == 0 ? $n : "", $line);
+      my $text = join(" ", @parts);
+      $text =~ s/[ \t\f]+/ /g;
+      $text =~ s/^ | $//g;
+      print "$text\n" if $text ne "";
+    }' "$1" "$2"
+}
+
+# Typeset text with the running heads and the file header taken out.
+found_text() {
+  perl -ne '
+    s/\f//g;
+    s/[ \t]+/ /g;
+    s/^ | $//g;
+    s/\n//;
+    next if $_ eq "";
+    next if / Page \d+$|^Page \d+$/;
+    next if /[A-Z][a-z][a-z] \d\d \d{4} \d\d:\d\d$/;
+    print "$_\n";' "$1"
+}
+
+fail=0
+for name in "${examples[@]}"; do
+  file=$src/examples/$name
+  lang=${name##*.}
+  [ "$lang" = "$name" ] && lang=$name
+  out=$work/$engine-${name//./-}
+  if ! (cd "$src/examples" && "$srcfmt" -d "$src/share/srcfmtdefs" "-l$lang" "$name") \
+    >"$out.tex" 2>"$out.err" || [ -s "$out.err" ]; then
+    echo "$name: srcfmt failed:"
+    head -5 "$out.err"
+    fail=1
+    continue
+  fi
+  (cd "$work" && TEXINPUTS="$src/tex:" "$engine" -interaction=nonstopmode \
+    -halt-on-error "$(basename "$out").tex" >"$out.run" 2>&1)
+  status=$?
+  problems=$(grep -E '^! |Undefined control sequence|Missing character' "$out.log" 2>/dev/null)
+  if [ $status != 0 ] || [ -n "$problems" ] || [ ! -s "$out.pdf" ]; then
+    echo "$name: $engine failed (status $status):"
+    if [ -n "$problems" ]; then echo "$problems" | head -10; else tail -5 "$out.run"; fi
+    fail=1
+    continue
+  fi
+  pdftotext -layout "$out.pdf" "$out.txt"
+  expected_text "$file" "$out.tex" >"$out.expected"
+  found_text "$out.txt" >"$out.found"
+  if ! diff -u "$out.expected" "$out.found" >"$out.diff"; then
+    echo "$name: typeset text differs from the source (expected vs found):"
+    head -30 "$out.diff"
+    fail=1
+    continue
+  fi
+  echo "$name: ok ($(grep -c '' "$out.expected") lines)"
+done
+exit $fail

@@ -132,10 +132,23 @@ int iskw(const LanguageDef& lang, const char* s) {
   const auto first = static_cast<unsigned char>(*s);
   int n = 1;
   while (isidchr(static_cast<unsigned char>(s[n]))) ++n;
-  // A quick no: no keyword can begin with this character.
-  if (!lang.kwfirst.empty() && !lang.kwfirst[first]) return 0;
-  for (const char* kw : lang.l_keywds) {
-    if (!lang.l_onecase && static_cast<unsigned char>(kw[0]) != first) continue;
+  if (!lang.kwindex.built) {
+    for (const char* kw : lang.l_keywds) {
+      if (!lang.l_onecase && static_cast<unsigned char>(kw[0]) != first) continue;
+      if (lang.re_strncmp(s, kw, n) == 0 && !isidchr(static_cast<unsigned char>(kw[n]))) return n;
+    }
+    return 0;
+  }
+  // Only a keyword whose key has the source's first character (lowered when
+  // the language ignores case) and length n can pass the test below.
+  const KeywordIndex& ix = lang.kwindex;
+  const unsigned char b =
+      lang.l_onecase && first >= 'A' && first <= 'Z' ? first - 'A' + 'a' : first;
+  const int len = n < KeywordIndex::kLongKey ? n : KeywordIndex::kLongKey;
+  if (((ix.lengths[b] >> (len - 1)) & 1) == 0) return 0;
+  for (int i = ix.group[b]; i < ix.group[b + 1]; ++i) {
+    if (ix.keylen[i] != len) continue;
+    const char* kw = ix.keys[i];
     if (lang.re_strncmp(s, kw, n) == 0 && !isidchr(static_cast<unsigned char>(kw[n]))) return n;
   }
   return 0;

@@ -64,6 +64,17 @@ class Writer {
   }
   void puts(const char* s);  // a NUL-terminated text
   void printf_num(int v);    // a decimal number
+
+  // Bulk writing without a call per character: space(n) makes at least n
+  // bytes (n <= kSize) free, draining first when fewer are, and returns
+  // where the next byte goes; limit() is the end of the free space.  Write
+  // there, then hand the position after the last byte written to commit().
+  char* space(size_t n) {
+    if (n > kSize - len_) drain();
+    return buf_ + len_;
+  }
+  char* limit() { return buf_ + kSize; }
+  void commit(const char* p) { len_ = static_cast<size_t>(p - buf_); }
   // Writes out everything buffered.  Returns false if any write failed.
   bool flush();
 
@@ -75,6 +86,20 @@ class Writer {
   size_t len_ = 0;      // bytes waiting in buf_
   bool failed_ = false;  // a write has failed
   char buf_[kSize];     // pending output
+};
+
+// The keyword table arranged for iskw, so that an identifier is compared
+// only with the keywords it can equal.  A keyword matches exactly one
+// identifier run: its first character and the identifier characters right
+// after it (its key).  Filled by the language setup from l_keywds; while
+// `built` is false (a definition made by hand), iskw walks l_keywds.
+struct KeywordIndex {
+  static constexpr int kLongKey = 64;  // keys this long or longer share one length bit
+  bool built = false;                  // the index matches l_keywds
+  uint64_t lengths[256] = {};          // per first byte: bit n-1 set when a key of length n exists
+  uint16_t group[257] = {};            // keys of first byte b: keys[group[b]] .. keys[group[b+1]-1]
+  std::vector<const char*> keys;       // keywords grouped by first byte, in table order
+  std::vector<uint16_t> keylen;        // each key's length (at most kLongKey), in step with `keys`
 };
 
 // The loaded language definition of the current input.
@@ -95,7 +120,7 @@ struct LanguageDef {
   bool l_onecase = false;                  // the language ignores case
   bool l_toplex = false;                   // procedures only outside blocks
   re::Compare re_strncmp = re::exact_strncmp;  // keyword and literal comparison
-  std::vector<unsigned char> kwfirst;      // per byte: some keyword starts with it
+  KeywordIndex kwindex;                    // l_keywds arranged for iskw
 };
 
 // Scanner state carried from line to line within one input.

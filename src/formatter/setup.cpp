@@ -2,6 +2,7 @@
 // the database and fills the language definition (keyword table, the eleven
 // compiled patterns, the case and top-level flags).
 // Tested by tests/formatter/setup_test.cpp and the golden cases.
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -46,15 +47,42 @@ void build_keywords(LanguageDef& lang) {
   }
 }
 
-// Marks every byte a keyword can start with, so iskw can say no at once.
-void build_first_chars(LanguageDef& lang) {
-  lang.kwfirst.assign(256, 0);
+// Letters, digits and "_" (plain ASCII classes).
+bool isidchr_ascii(unsigned char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+// Length of a keyword's key: its first character and the identifier
+// characters right after it.
+size_t key_length(const char* kw) {
+  size_t n = 1;
+  while (isidchr_ascii(static_cast<unsigned char>(kw[n]))) ++n;
+  return n;
+}
+
+// Arranges l_keywds for iskw: grouped by first byte, with the lengths of
+// the keys of each group.  In a case-ignoring language the source's A-Z are
+// lowered before they meet a keyword, so a key is looked up by the lowered
+// first byte of the source; the key itself is kept as written.
+void build_keyword_index(LanguageDef& lang) {
+  KeywordIndex& ix = lang.kwindex;
+  ix = KeywordIndex{};
+  size_t count[256] = {};
+  for (const char* kw : lang.l_keywds) ++count[static_cast<unsigned char>(kw[0])];
+  for (int b = 0; b < 256; ++b) ix.group[b + 1] = static_cast<uint16_t>(ix.group[b] + count[b]);
+  ix.keys.assign(lang.l_keywds.size(), nullptr);
+  ix.keylen.assign(lang.l_keywds.size(), 0);
+  uint16_t next[256];
+  for (int b = 0; b < 256; ++b) next[b] = ix.group[b];
   for (const char* kw : lang.l_keywds) {
-    auto c = static_cast<unsigned char>(kw[0]);
-    lang.kwfirst[c] = 1;
-    // A case-ignoring comparison lowers the source's A-Z.
-    if (lang.l_onecase && c >= 'a' && c <= 'z') lang.kwfirst[c - 'a' + 'A'] = 1;
+    const auto b = static_cast<unsigned char>(kw[0]);
+    const size_t n = std::min<size_t>(key_length(kw), KeywordIndex::kLongKey);
+    ix.keys[next[b]] = kw;
+    ix.keylen[next[b]] = static_cast<uint16_t>(n);
+    ++next[b];
+    ix.lengths[b] |= uint64_t{1} << (n - 1);
   }
+  ix.built = true;
 }
 
 }  // namespace
@@ -92,7 +120,7 @@ SetupResult setup_language(Settings& set, LanguageDef& lang, defs::ReportFn repo
   lang.l_onecase = reader.tgetflag("oc");
   lang.re_strncmp = lang.l_onecase ? re::lc_strncmp : re::exact_strncmp;
   lang.l_toplex = reader.tgetflag("tl");
-  build_first_chars(lang);
+  build_keyword_index(lang);
   return SetupResult::ok;
 }
 

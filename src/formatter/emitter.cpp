@@ -52,6 +52,78 @@ constexpr std::array<std::string_view, 128> make_printtab() {
 
 constexpr std::array<std::string_view, 128> printtab = make_printtab();
 
+constexpr size_t kEscapeMax = 4;  // longest text of printtab ("\\^\\!")
+
+// One character's text, padded so that it is always copied as kEscapeMax
+// bytes (the bytes past `len` are overwritten by what follows).
+struct Escape {
+  char text[kEscapeMax];  // the text, padded with NULs
+  unsigned char len;      // how many bytes of `text` count
+};
+
+// printtab for every byte, in copyable form; 128-255 stand for themselves.
+constexpr std::array<Escape, 256> make_escapes() {
+  std::array<Escape, 256> t{};
+  for (int c = 0; c < 256; ++c) {
+    if (c < 128) {
+      std::string_view v = printtab[c];
+      for (size_t i = 0; i < v.size(); ++i) t[c].text[i] = v[i];
+      t[c].len = static_cast<unsigned char>(v.size());
+    } else {
+      t[c].text[0] = static_cast<char>(c);
+      t[c].len = 1;
+    }
+  }
+  return t;
+}
+
+constexpr std::array<Escape, 256> escapes = make_escapes();
+
+// What putKcp must look at more closely for each byte.
+enum ByteClass : unsigned char {
+  kPlain,  // written through the table
+  kTab,    // starts a tab run
+  kWord,   // an identifier character or "#": a keyword may start here
+};
+
+constexpr std::array<unsigned char, 256> make_classes() {
+  std::array<unsigned char, 256> t{};
+  for (int c = 0; c < 256; ++c) {
+    const bool id =
+        (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+    t[c] = c == '\t' ? kTab : (id || c == '#') ? kWord : kPlain;
+  }
+  return t;
+}
+
+constexpr std::array<unsigned char, 256> classes = make_classes();
+
+// The most one step of putKcp writes before it checks for room again: a tab
+// mark ("}\\Tab{" 6, a 16-bit number 6, "}{" 2), or a keyword's "\\K{" and
+// one character.
+constexpr size_t kStepMax = 16;
+
+// Writes the table text of `c` at `o`; returns the position after it.
+inline char* put_escape(char* o, unsigned char c) {
+  const Escape& e = escapes[c];
+  std::memcpy(o, e.text, kEscapeMax);
+  return o + e.len;
+}
+
+// Writes the decimal form of `v` at `o`; returns the position after it.
+char* put_number(char* o, int v) {
+  char tmp[8];
+  int n = 0;
+  unsigned u = v < 0 ? 0u - static_cast<unsigned>(v) : static_cast<unsigned>(v);
+  do {
+    tmp[n++] = static_cast<char>('0' + u % 10);
+    u /= 10;
+  } while (u != 0);
+  if (v < 0) *o++ = '-';
+  while (n > 0) *o++ = tmp[--n];
+  return o;
+}
+
 // Letters, digits and "_" (plain ASCII classes).
 inline bool isidchr(unsigned char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
@@ -159,30 +231,53 @@ void putKcp(Job& job, const char* start, const char* end, bool nix) {
   Writer& out = job.out;
   const char* line = job.mc.start;
   const char* p = start;
+  char* o = out.space(kStepMax);
+  char* lim = out.limit() - kStepMax;  // room for one more step while o <= lim
   while (p <= end) {
+    if (o > lim) {
+      out.commit(o);
+      o = out.space(kStepMax);
+    }
     const auto c = static_cast<unsigned char>(*p);
+    const unsigned char k = classes[c];
     const char* at = p++;
-    if (c == '\t') {
-      while (p <= end && *p == '\t') ++p;
-      out.put("}\\Tab{", 6);
-      out.printf_num(width(job.set.tabwidth, line, p));
-      out.put("}{", 2);
+    if (k == kPlain || (k == kWord && nix)) {
+      o = put_escape(o, c);
       continue;
     }
-    if (!nix && (c == '#' || isidchr(c)) &&
-        (at == line || !isidchr(static_cast<unsigned char>(at[-1])))) {
-      int n = iskw(job.lang, at);
-      // A keyword that would reach past the stretch is written unmarked.
-      if (n > 0 && at + n - 1 <= end) {
-        out.put("\\K{", 3);
-        for (int i = 0; i < n; ++i) put_char(out, static_cast<unsigned char>(at[i]));
-        out.put('}');
-        p = at + n;
-        continue;
-      }
+    if (k == kTab) {
+      while (p <= end && *p == '\t') ++p;
+      std::memcpy(o, "}\\Tab{", 6);
+      o = put_number(o + 6, width(job.set.tabwidth, line, p));
+      std::memcpy(o, "}{", 2);
+      o += 2;
+      continue;
     }
-    put_char(out, c);
+    // An identifier character or "#": a keyword starts only where no
+    // identifier character stands before it.
+    if (at != line && isidchr(static_cast<unsigned char>(at[-1]))) {
+      o = put_escape(o, c);
+      continue;
+    }
+    const int n = iskw(job.lang, at);
+    // A keyword that would reach past the stretch is written unmarked.
+    if (n > 0 && at + n - 1 <= end) {
+      std::memcpy(o, "\\K{", 3);
+      o += 3;
+      for (int i = 0; i < n; ++i) {
+        if (o > lim) {
+          out.commit(o);
+          o = out.space(kStepMax);
+        }
+        o = put_escape(o, static_cast<unsigned char>(at[i]));
+      }
+      *o++ = '}';
+      p = at + n;
+      continue;
+    }
+    o = put_escape(o, c);
   }
+  out.commit(o);
 }
 
 }  // namespace srcfmt::fmt

@@ -88,6 +88,22 @@ bool missed(int32_t kind, bool& matched) {
 bool Walker::literal_equal(const char* s, size_t i) const {
   const int32_t n = code[i + 1];
   const int32_t* run = &code[i + kLiteralHeadSlots];
+  // The two comparisons of this module, done in place.  A run's characters
+  // are 1-255, so the end of the text differs from every one of them, as in
+  // strncmp and lc_strncmp.
+  if (ctx.re_strncmp == exact_strncmp) {
+    for (int32_t k = 0; k < n; ++k)
+      if (static_cast<unsigned char>(s[k]) != run[k]) return false;
+    return true;
+  }
+  if (ctx.re_strncmp == lc_strncmp) {
+    for (int32_t k = 0; k < n; ++k) {
+      unsigned char c = static_cast<unsigned char>(s[k]);
+      if (c >= 'A' && c <= 'Z') c = static_cast<unsigned char>(c - 'A' + 'a');
+      if (c != run[k]) return false;
+    }
+    return true;
+  }
   char piece[kCompareChunk];
   for (int32_t done = 0; done < n;) {
     const int32_t m = std::min(n - done, kCompareChunk);

@@ -191,20 +191,95 @@ const char* Walker::walk(const char* s, size_t i) {
   }
 }
 
+// Where the rest of an any-text can match, for the common kinds of rest
+// that fail at once, without touching the escape flag, at most positions.
+enum class Rest {
+  kAnywhere,     // no shortcut: try every position
+  kFirstChar,    // a plain literal run: only where its first character stands
+  kLineEnd,      // a plain "$": only at a line feed or the end of the text
+  kLineStart,    // a plain "^": only at the line's first position
+  kUnescapedRun  // "\e" and a plain literal run: only where the run's first
+                 // character stands (compared as the run compares it)
+};
+
+Rest rest_kind(const std::vector<int32_t>& code, size_t next) {
+  const int32_t kind = code[next];
+  if (kind == static_cast<int32_t>(LITERAL)) return Rest::kFirstChar;
+  if (kind != static_cast<int32_t>(SPECIAL)) return Rest::kAnywhere;
+  switch (code[next + 1]) {
+    case '$':
+      return Rest::kLineEnd;
+    case '^':
+      return Rest::kLineStart;
+    case 'e':
+      return code[next + kSpecialSlots] == static_cast<int32_t>(LITERAL) ? Rest::kUnescapedRun
+                                                                         : Rest::kAnywhere;
+    default:
+      return Rest::kAnywhere;
+  }
+}
+
+// The escape flag after the any-text has passed over [from, to) one
+// character at a time, each failing: a backslash flips it, anything else
+// clears it.  Only the backslashes right before `to` count, and the flag
+// from before only when all of [from, to) are backslashes.
+bool passed_flag(const char* from, const char* to, bool escaped) {
+  const char* p = to;
+  while (p != from && p[-1] == '\\') --p;
+  const bool odd = ((to - p) & 1) != 0;
+  return p == from ? escaped != odd : odd;
+}
+
 // "\a": the shortest text after which the rest of the level matches.
 const char* Walker::any_text(const char* s, size_t i) {
   const size_t next = i + kSpecialSlots;
   const bool optional = (code[i] & OPTIONAL) != 0;
-  // A plain literal run next can only match where its first character stands:
-  // skip to it directly (exactly, and without touching the escape flag).
-  const bool quick = code[next] == static_cast<int32_t>(LITERAL);
-  const char first = quick ? static_cast<char>(code[next + kLiteralHeadSlots]) : '\0';
+  const Rest rest = rest_kind(code, next);
+  // The character the rest needs first, for kFirstChar and kUnescapedRun.
+  const size_t run = rest == Rest::kUnescapedRun ? next + kSpecialSlots : next;
+  const char first = rest == Rest::kFirstChar || rest == Rest::kUnescapedRun
+                         ? static_cast<char>(code[run + kLiteralHeadSlots])
+                         : '\0';
+  // In a case-ignoring language the run after "\e" compares case-insensitively,
+  // so an upper-case letter of the text can stand for its first character.
+  const char upper = ctx.re_strncmp == exact_strncmp || first < 'a' || first > 'z'
+                         ? first
+                         : static_cast<char>(first - 'a' + 'A');
+  const bool folding = ctx.re_strncmp == exact_strncmp || ctx.re_strncmp == lc_strncmp;
   for (const char* s1 = s;; ++s1) {
-    if (quick) {
-      while (*s1 != first) {
-        if (*s1 == '\0') return fail();
-        ++s1;
+    switch (rest) {
+      case Rest::kFirstChar:
+        // Skip to the run's first character exactly (also in a case-ignoring
+        // language), and without touching the escape flag.
+        s1 = std::strchr(s1, first);
+        if (s1 == nullptr) return fail();
+        break;
+      case Rest::kLineEnd: {
+        // The positions passed fail at "$" and update the flag as below.
+        const char* to = std::strchr(s1, '\n');
+        if (to == nullptr) to = s1 + std::strlen(s1);
+        ctx.escaped = passed_flag(s1, to, ctx.escaped);
+        s1 = to;
+        break;
       }
+      case Rest::kLineStart:
+        // Every later position fails at "^"; the last one passed is the end
+        // of the text, which clears the flag.
+        if (s1 != ctx.start) {
+          ctx.escaped = false;
+          return fail();
+        }
+        break;
+      case Rest::kUnescapedRun:
+        if (folding) {
+          const char* to = s1;
+          while (*to != first && *to != upper && *to != '\0') ++to;
+          ctx.escaped = passed_flag(s1, to, ctx.escaped);
+          s1 = to;
+        }
+        break;
+      case Rest::kAnywhere:
+        break;
     }
     const char* r = walk(s1, next);
     if (r != nullptr) {

@@ -4,6 +4,7 @@
 // feed.  Tested by tests/formatter/input_test.cpp and the golden cases.
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <ctime>
@@ -58,31 +59,41 @@ bool Input::fill() {
 }
 
 bool Input::read_line(char* buf) {
-  int n = 0;
+  size_t n = 0;
   while (n < kLineMax) {
     if (pos_ == len_ && !fill()) break;
     const char* p = block_.data() + pos_;
-    const char* stop = block_.data() + len_;
-    // Copy plain bytes in one sweep; stop at CR, Ctrl-Z or a line feed.
+    const char* const stop = block_.data() + len_;
     while (p < stop && n < kLineMax) {
-      char c = *p;
-      if (c == '\r') {
-        ++p;
+      // What this piece can still take: up to its room, the block's end and
+      // its line feed.  A CR or Ctrl-Z inside that interrupts the copy.
+      size_t span = std::min(static_cast<size_t>(stop - p), kLineMax - n);
+      const auto* nl = static_cast<const char*>(std::memchr(p, '\n', span));
+      if (nl != nullptr) span = static_cast<size_t>(nl - p) + 1;
+      const auto* cr = static_cast<const char*>(std::memchr(p, '\r', span));
+      const auto* z = static_cast<const char*>(std::memchr(p, kCtrlZ, span));
+      const char* q = cr == nullptr ? z : z == nullptr ? cr : std::min(cr, z);
+      if (q == nullptr) {
+        std::memcpy(buf + n, p, span);
+        n += span;
+        p += span;
+        if (nl != nullptr) {
+          pos_ = static_cast<size_t>(p - block_.data());
+          buf[n] = '\0';
+          return true;
+        }
         continue;
       }
-      if (c == kCtrlZ) {
+      std::memcpy(buf + n, p, static_cast<size_t>(q - p));
+      n += static_cast<size_t>(q - p);
+      p = q + 1;
+      if (*q == kCtrlZ) {
         ended_ = true;
         pos_ = len_;
         buf[n] = '\0';
         return n > 0;
       }
-      buf[n++] = c;
-      ++p;
-      if (c == '\n') {
-        pos_ = static_cast<size_t>(p - block_.data());
-        buf[n] = '\0';
-        return true;
-      }
+      // A carriage return is dropped and takes no room.
     }
     pos_ = static_cast<size_t>(p - block_.data());
   }

@@ -57,6 +57,8 @@ struct Walker {
   const std::vector<int32_t>& code;  // the compiled pattern (ends with a 0 slot)
   const char** strtptr;              // caller's start slot, or null
   char* mstring;                     // caller's name buffer, or null
+  const char* name_end = nullptr;    // where the last "\p" gave up at a non-identifier
+                                     // character after trying the rest there (else null)
 
   // Walks from node `i` at position `s`; the position after the match or null.
   const char* walk(const char* s, size_t i);
@@ -85,9 +87,9 @@ bool missed(int32_t kind, bool& matched) {
   return false;
 }
 
-bool Walker::literal_equal(const char* s, size_t i) const {
-  const int32_t n = code[i + 1];
-  const int32_t* run = &code[i + kLiteralHeadSlots];
+// Compares the n characters of a literal run with the text at `s`, as
+// ctx.re_strncmp does.
+bool run_equal(const MatchContext& ctx, const char* s, const int32_t* run, int32_t n) {
   // The two comparisons of this module, done in place.  A run's characters
   // are 1-255, so the end of the text differs from every one of them, as in
   // strncmp and lc_strncmp.
@@ -112,6 +114,10 @@ bool Walker::literal_equal(const char* s, size_t i) const {
     done += m;
   }
   return true;
+}
+
+bool Walker::literal_equal(const char* s, size_t i) const {
+  return run_equal(ctx, s, &code[i + kLiteralHeadSlots], code[i + 1]);
 }
 
 const char* Walker::walk(const char* s, size_t i) {
@@ -198,13 +204,18 @@ enum class Rest {
   kFirstChar,    // a plain literal run: only where its first character stands
   kLineEnd,      // a plain "$": only at a line feed or the end of the text
   kLineStart,    // a plain "^": only at the line's first position
-  kUnescapedRun  // "\e" and a plain literal run: only where the run's first
-                 // character stands (compared as the run compares it)
+  kUnescapedRun,  // "\e" and a plain literal run: only where the run's first
+                  // character stands (compared as the run compares it)
+  kName           // "\p": a failed name says how far the names it tried reach
 };
 
 Rest rest_kind(const std::vector<int32_t>& code, size_t next) {
   const int32_t kind = code[next];
   if (kind == static_cast<int32_t>(LITERAL)) return Rest::kFirstChar;
+  // A name behaves alike whatever its flags (it returns by itself).
+  if ((kind & ~static_cast<int32_t>(OPTIONAL | HASALT)) == static_cast<int32_t>(SPECIAL) &&
+      code[next + 1] == 'p')
+    return Rest::kName;
   if (kind != static_cast<int32_t>(SPECIAL)) return Rest::kAnywhere;
   switch (code[next + 1]) {
     case '$':
@@ -214,9 +225,28 @@ Rest rest_kind(const std::vector<int32_t>& code, size_t next) {
     case 'e':
       return code[next + kSpecialSlots] == static_cast<int32_t>(LITERAL) ? Rest::kUnescapedRun
                                                                          : Rest::kAnywhere;
+    case 'p':
+      return Rest::kName;
     default:
       return Rest::kAnywhere;
   }
+}
+
+// True when a "\p" node stands anywhere after node `i` (so a nested walk
+// could write the caller's name buffer).
+bool name_after(const std::vector<int32_t>& code, size_t i) {
+  for (size_t k = i; code[k] != 0;) {
+    const int32_t kind = code[k];
+    if ((kind & LITERAL) != 0) {
+      k += static_cast<size_t>(kLiteralHeadSlots + code[k + 1]);
+    } else if ((kind & OPERATOR) != 0) {
+      k += kOperatorSlots;
+    } else {
+      if (code[k + 1] == 'p') return true;
+      k += kSpecialSlots;
+    }
+  }
+  return false;
 }
 
 // The escape flag after the any-text has passed over [from, to) one
@@ -246,6 +276,14 @@ const char* Walker::any_text(const char* s, size_t i) {
                          ? first
                          : static_cast<char>(first - 'a' + 'A');
   const bool folding = ctx.re_strncmp == exact_strncmp || ctx.re_strncmp == lc_strncmp;
+  // A name that failed at position s1 after running to a non-identifier
+  // character e tried the rest at every position up to e, every one after
+  // s1 with the escape flag clear.  The names from s1 + 1 to e would try the
+  // same positions with the same flag (each failed name and each identifier
+  // character passed clears it), fail the same way and leave the flag as the
+  // first one left it; so they are skipped, unless the rest holds a name of
+  // its own that could write the name buffer on the way.
+  const bool skip_names = rest == Rest::kName && !name_after(code, next + kSpecialSlots);
   for (const char* s1 = s;; ++s1) {
     switch (rest) {
       case Rest::kFirstChar:
@@ -278,15 +316,18 @@ const char* Walker::any_text(const char* s, size_t i) {
           s1 = to;
         }
         break;
+      case Rest::kName:
       case Rest::kAnywhere:
         break;
     }
+    name_end = nullptr;
     const char* r = walk(s1, next);
     if (r != nullptr) {
       if (s1 == s && !optional) return fail();
       if (strtptr != nullptr) *strtptr = s1;
       return r;
     }
+    if (skip_names && name_end != nullptr && name_end > s1) s1 = name_end;
     ctx.escaped = *s1 == '\\' ? !ctx.escaped : false;
     if (*s1 == '\0') return fail();
   }
@@ -308,9 +349,13 @@ const char* Walker::name(const char* s, size_t i) {
         return r;
       }
       if (optional) return r;
+      name_end = nullptr;
       return fail();
     }
-    if (!is_ident(static_cast<unsigned char>(*s1))) return fail();
+    if (!is_ident(static_cast<unsigned char>(*s1))) {
+      name_end = s1;
+      return fail();
+    }
     ctx.escaped = false;
   }
 }

@@ -360,6 +360,38 @@ const char* Walker::name(const char* s, size_t i) {
   }
 }
 
+// The characters (and in `n` their count) when the pattern is nothing but
+// one plain literal run after its leading any-text, the commonest form of
+// start and end patterns ("{", "/*", "*/"); null for any other form.
+const int32_t* plain_run(const std::vector<int32_t>& code, int32_t& n) {
+  if (code.size() < 6 || code[0] != static_cast<int32_t>(OPTIONAL | SPECIAL) || code[1] != 'a' ||
+      code[2] != static_cast<int32_t>(LITERAL))
+    return nullptr;
+  n = code[3];
+  if (n < 1 || code.size() != static_cast<size_t>(5 + n) || code[4 + n] != 0 || code[4] == 0)
+    return nullptr;
+  return &code[4];
+}
+
+// The search the walk makes for such a pattern, without the walk: the
+// candidates are the places of the run's first character (found exactly);
+// a failed candidate sets the escape flag as the any-text does.
+const char* find_run(MatchContext& ctx, const char* s, const int32_t* run, int32_t n,
+                     const char** strtptr) {
+  const char first = static_cast<char>(run[0]);
+  for (const char* s1 = s;; ++s1) {
+    s1 = std::strchr(s1, first);
+    if (s1 == nullptr) break;
+    if (run_equal(ctx, s1, run, n)) {
+      if (strtptr != nullptr) *strtptr = s1;
+      return s1 + n;
+    }
+    ctx.escaped = *s1 == '\\' ? !ctx.escaped : false;
+  }
+  if (strtptr != nullptr) *strtptr = nullptr;
+  return nullptr;
+}
+
 }  // namespace
 
 int exact_strncmp(const char* s1, const char* s2, int n) {
@@ -380,6 +412,8 @@ const char* expmatch(MatchContext& ctx, const char* s, const Pattern* re, const 
                      char* mstring) {
   if (strtptr != nullptr) *strtptr = nullptr;
   if (re == nullptr || re->code.empty() || s == nullptr) return nullptr;
+  int32_t n = 0;
+  if (const int32_t* run = plain_run(re->code, n)) return find_run(ctx, s, run, n, strtptr);
   Walker w{ctx, re->code, strtptr, mstring};
   return w.walk(s, 0);
 }

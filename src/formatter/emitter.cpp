@@ -2,7 +2,9 @@
 // the output passes through here.  It makes characters TeX would misread
 // safe, turns tab runs into tab-stop marks and wraps keywords in "\K{...}".
 // Tested by tests/formatter/emitter_test.cpp.
+#include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstring>
 #include <string_view>
 
@@ -129,6 +131,39 @@ inline bool isidchr(unsigned char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
 }
 
+// 1 plus the number of identifier characters right after s[0] (which
+// counts whatever it is): the length a keyword at s must have.
+inline int ident_run(const char* s) {
+  int n = 1;
+  while (isidchr(static_cast<unsigned char>(s[n]))) ++n;
+  return n;
+}
+
+// The keyword test for the run of length n at s: n when some keyword
+// matches it, else 0.
+int keyword_length(const LanguageDef& lang, const char* s, int n) {
+  const auto first = static_cast<unsigned char>(*s);
+  if (!lang.kwindex.built) {
+    for (const char* kw : lang.l_keywds) {
+      if (!lang.l_onecase && static_cast<unsigned char>(kw[0]) != first) continue;
+      if (lang.re_strncmp(s, kw, n) == 0 && !isidchr(static_cast<unsigned char>(kw[n]))) return n;
+    }
+    return 0;
+  }
+  // Only a keyword whose key has the source's first character (lowered when
+  // the language ignores case) and length n can pass the test below.
+  const KeywordIndex& ix = lang.kwindex;
+  const unsigned char b = lang.l_onecase && first >= 'A' && first <= 'Z' ? first - 'A' + 'a' : first;
+  const int len = n < KeywordIndex::kLongKey ? n : KeywordIndex::kLongKey;
+  if (((ix.lengths[b] >> (len - 1)) & 1) == 0) return 0;
+  for (int i = ix.group[b]; i < ix.group[b + 1]; ++i) {
+    if (ix.keylen[i] != len) continue;
+    const char* kw = ix.keys[i];
+    if (lang.re_strncmp(s, kw, n) == 0 && !isidchr(static_cast<unsigned char>(kw[n]))) return n;
+  }
+  return 0;
+}
+
 inline void put_char(Writer& out, unsigned char c) {
   if (c < 128) {
     std::string_view t = printtab[c];
@@ -200,31 +235,7 @@ int16_t width(int16_t tabwidth, const char* s, const char* os) {
   return static_cast<int16_t>(col);
 }
 
-int iskw(const LanguageDef& lang, const char* s) {
-  const auto first = static_cast<unsigned char>(*s);
-  int n = 1;
-  while (isidchr(static_cast<unsigned char>(s[n]))) ++n;
-  if (!lang.kwindex.built) {
-    for (const char* kw : lang.l_keywds) {
-      if (!lang.l_onecase && static_cast<unsigned char>(kw[0]) != first) continue;
-      if (lang.re_strncmp(s, kw, n) == 0 && !isidchr(static_cast<unsigned char>(kw[n]))) return n;
-    }
-    return 0;
-  }
-  // Only a keyword whose key has the source's first character (lowered when
-  // the language ignores case) and length n can pass the test below.
-  const KeywordIndex& ix = lang.kwindex;
-  const unsigned char b =
-      lang.l_onecase && first >= 'A' && first <= 'Z' ? first - 'A' + 'a' : first;
-  const int len = n < KeywordIndex::kLongKey ? n : KeywordIndex::kLongKey;
-  if (((ix.lengths[b] >> (len - 1)) & 1) == 0) return 0;
-  for (int i = ix.group[b]; i < ix.group[b + 1]; ++i) {
-    if (ix.keylen[i] != len) continue;
-    const char* kw = ix.keys[i];
-    if (lang.re_strncmp(s, kw, n) == 0 && !isidchr(static_cast<unsigned char>(kw[n]))) return n;
-  }
-  return 0;
-}
+int iskw(const LanguageDef& lang, const char* s) { return keyword_length(lang, s, ident_run(s)); }
 
 void putKcp(Job& job, const char* start, const char* end, bool nix) {
   if (job.set.nokeyw) nix = true;
@@ -232,20 +243,21 @@ void putKcp(Job& job, const char* start, const char* end, bool nix) {
   const char* line = job.mc.start;
   const char* p = start;
   char* o = out.space(kStepMax);
-  char* lim = out.limit() - kStepMax;  // room for one more step while o <= lim
+  char* const lim = out.limit();
   while (p <= end) {
-    if (o > lim) {
+    if (lim - o < static_cast<ptrdiff_t>(kStepMax)) {
       out.commit(o);
       o = out.space(kStepMax);
     }
     const auto c = static_cast<unsigned char>(*p);
     const unsigned char k = classes[c];
-    const char* at = p++;
     if (k == kPlain || (k == kWord && nix)) {
       o = put_escape(o, c);
+      ++p;
       continue;
     }
     if (k == kTab) {
+      ++p;
       while (p <= end && *p == '\t') ++p;
       std::memcpy(o, "}\\Tab{", 6);
       o = put_number(o + 6, width(job.set.tabwidth, line, p));
@@ -255,27 +267,35 @@ void putKcp(Job& job, const char* start, const char* end, bool nix) {
     }
     // An identifier character or "#": a keyword starts only where no
     // identifier character stands before it.
-    if (at != line && isidchr(static_cast<unsigned char>(at[-1]))) {
+    if (p != line && isidchr(static_cast<unsigned char>(p[-1]))) {
       o = put_escape(o, c);
+      ++p;
       continue;
     }
-    const int n = iskw(job.lang, at);
+    const int n = ident_run(p);
+    const int kw = keyword_length(job.lang, p, n);
     // A keyword that would reach past the stretch is written unmarked.
-    if (n > 0 && at + n - 1 <= end) {
+    const bool mark = kw > 0 && p + kw - 1 <= end;
+    if (!mark && c == '#') {
+      o = put_escape(o, c);  // an identifier may start right after it
+      ++p;
+      continue;
+    }
+    // The whole identifier run (or the part of it inside the stretch): no
+    // keyword starts inside it.  Each character takes at most two bytes.
+    const auto m = static_cast<size_t>(std::min<ptrdiff_t>(n, end - p + 1));
+    const size_t need = 2 * m + kStepMax;
+    if (static_cast<size_t>(lim - o) < need) {
+      out.commit(o);
+      o = out.space(need);
+    }
+    if (mark) {
       std::memcpy(o, "\\K{", 3);
       o += 3;
-      for (int i = 0; i < n; ++i) {
-        if (o > lim) {
-          out.commit(o);
-          o = out.space(kStepMax);
-        }
-        o = put_escape(o, static_cast<unsigned char>(at[i]));
-      }
-      *o++ = '}';
-      p = at + n;
-      continue;
     }
-    o = put_escape(o, c);
+    for (size_t i = 0; i < m; ++i) o = put_escape(o, static_cast<unsigned char>(p[i]));
+    if (mark) *o++ = '}';
+    p += m;
   }
   out.commit(o);
 }

@@ -4,9 +4,14 @@
 // Tested by tests/formatter/emitter_test.cpp.
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstring>
 #include <string_view>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "formatter.h"
 
@@ -81,29 +86,72 @@ constexpr std::array<Escape, 256> make_escapes() {
 
 constexpr std::array<Escape, 256> escapes = make_escapes();
 
-// What putKcp must look at more closely for each byte.
+// What putKcp must look at more closely for each byte (bits).
 enum ByteClass : unsigned char {
-  kPlain,  // written through the table
-  kTab,    // starts a tab run
-  kWord,   // an identifier character or "#": a keyword may start here
+  kIdent = 1,  // an identifier character: letter, digit or "_"
+  kHash = 2,   // "#": a keyword may start here, but it is no identifier character
+  kTab = 4,    // starts a tab run
 };
 
 constexpr std::array<unsigned char, 256> make_classes() {
   std::array<unsigned char, 256> t{};
   for (int c = 0; c < 256; ++c) {
-    const bool id =
-        (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
-    t[c] = c == '\t' ? kTab : (id || c == '#') ? kWord : kPlain;
+    const bool id = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+    t[c] = id ? kIdent : c == '#' ? kHash : c == '\t' ? kTab : 0;
   }
   return t;
 }
 
 constexpr std::array<unsigned char, 256> classes = make_classes();
 
+constexpr int kScanBlock = 16;  // bytes classified at once
+
+// Bit i of each mask describes the byte at p + i (i < len).
+struct BlockMasks {
+  uint32_t ident;  // identifier characters
+  uint32_t word;   // identifier characters and "#"
+  uint32_t tab;    // tabs
+};
+
+BlockMasks classify_bytes(const char* p, int len) {
+  BlockMasks m{0, 0, 0};
+  for (int i = 0; i < len; ++i) {
+    const unsigned char k = classes[static_cast<unsigned char>(p[i])];
+    m.ident |= static_cast<uint32_t>(k & kIdent) << i;
+    m.word |= static_cast<uint32_t>((k & (kIdent | kHash)) != 0) << i;
+    m.tab |= static_cast<uint32_t>((k & kTab) != 0) << i;
+  }
+  return m;
+}
+
+// The same for a whole block of kScanBlock bytes.
+BlockMasks classify_block(const char* p) {
+#if defined(__SSE2__)
+  const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  // Unsigned range tests: x - lo <= hi - lo.
+  const __m128i l = _mm_sub_epi8(_mm_or_si128(v, _mm_set1_epi8(0x20)), _mm_set1_epi8('a'));
+  const __m128i letter = _mm_cmpeq_epi8(_mm_min_epu8(l, _mm_set1_epi8(25)), l);
+  const __m128i d = _mm_sub_epi8(v, _mm_set1_epi8('0'));
+  const __m128i digit = _mm_cmpeq_epi8(_mm_min_epu8(d, _mm_set1_epi8(9)), d);
+  const __m128i id =
+      _mm_or_si128(_mm_or_si128(letter, digit), _mm_cmpeq_epi8(v, _mm_set1_epi8('_')));
+  const __m128i hash = _mm_cmpeq_epi8(v, _mm_set1_epi8('#'));
+  BlockMasks m;
+  m.ident = static_cast<uint32_t>(_mm_movemask_epi8(id));
+  m.word = m.ident | static_cast<uint32_t>(_mm_movemask_epi8(hash));
+  m.tab = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8('\t'))));
+  return m;
+#else
+  return classify_bytes(p, kScanBlock);
+#endif
+}
+
 // The most one step of putKcp writes before it checks for room again: a tab
 // mark ("}\\Tab{" 6, a 16-bit number 6, "}{" 2), or a keyword's "\\K{" and
 // one character.
 constexpr size_t kStepMax = 16;
+
+constexpr size_t kTextPiece = 1024;  // characters escaped per room check
 
 // Writes the table text of `c` at `o`; returns the position after it.
 inline char* put_escape(char* o, unsigned char c) {
@@ -139,6 +187,24 @@ inline int ident_run(const char* s) {
   return n;
 }
 
+// re_strncmp(s, kw, n) == 0 for the two built-in comparisons, done in
+// place, when kw holds at least n characters: exact (`fold` false) or with
+// the source's A-Z lowered.  The end of the source (a NUL) differs from
+// every keyword character in both.
+inline bool key_equal(bool fold, const char* s, const char* kw, int n) {
+  if (!fold) {
+    for (int k = 0; k < n; ++k)
+      if (s[k] != kw[k]) return false;
+    return true;
+  }
+  for (int k = 0; k < n; ++k) {
+    auto c = static_cast<unsigned char>(s[k]);
+    if (c >= 'A' && c <= 'Z') c = static_cast<unsigned char>(c - 'A' + 'a');
+    if (c != static_cast<unsigned char>(kw[k])) return false;
+  }
+  return true;
+}
+
 // The keyword test for the run of length n at s: n when some keyword
 // matches it, else 0.
 int keyword_length(const LanguageDef& lang, const char* s, int n) {
@@ -153,12 +219,19 @@ int keyword_length(const LanguageDef& lang, const char* s, int n) {
   // Only a keyword whose key has the source's first character (lowered when
   // the language ignores case) and length n can pass the test below.
   const KeywordIndex& ix = lang.kwindex;
+  const bool builtin = lang.re_strncmp == re::exact_strncmp || lang.re_strncmp == re::lc_strncmp;
   const unsigned char b = lang.l_onecase && first >= 'A' && first <= 'Z' ? first - 'A' + 'a' : first;
   const int len = n < KeywordIndex::kLongKey ? n : KeywordIndex::kLongKey;
   if (((ix.lengths[b] >> (len - 1)) & 1) == 0) return 0;
   for (int i = ix.group[b]; i < ix.group[b + 1]; ++i) {
     if (ix.keylen[i] != len) continue;
     const char* kw = ix.keys[i];
+    // A key shorter than kLongKey is exactly n characters long, so kw holds
+    // n characters and kw[n] is not an identifier character.
+    if (len < KeywordIndex::kLongKey && builtin) {
+      if (key_equal(lang.re_strncmp == re::lc_strncmp, s, kw, n)) return n;
+      continue;
+    }
     if (lang.re_strncmp(s, kw, n) == 0 && !isidchr(static_cast<unsigned char>(kw[n]))) return n;
   }
   return 0;
@@ -237,67 +310,87 @@ int16_t width(int16_t tabwidth, const char* s, const char* os) {
 
 int iskw(const LanguageDef& lang, const char* s) { return keyword_length(lang, s, ident_run(s)); }
 
+namespace {
+
+// Output position of putKcp with its room checks.
+struct Out {
+  Writer& w;        // the writer whose buffer is written into
+  char* o;          // next byte
+  char* const lim;  // end of the buffer
+
+  // Makes room for n more bytes (n <= the buffer's size).
+  void room(size_t n) {
+    if (static_cast<size_t>(lim - o) < n) {
+      w.commit(o);
+      o = w.space(n);
+    }
+  }
+  // Writes the characters from `p` up to `to` through the table.
+  void text(const char* p, const char* to) {
+    while (p < to) {
+      const size_t m = std::min(static_cast<size_t>(to - p), kTextPiece);
+      room(m * kEscapeMax + kEscapeMax);
+      char* q = o;
+      for (size_t i = 0; i < m; ++i) q = put_escape(q, static_cast<unsigned char>(p[i]));
+      o = q;
+      p += m;
+    }
+  }
+};
+
+}  // namespace
+
 void putKcp(Job& job, const char* start, const char* end, bool nix) {
   if (job.set.nokeyw) nix = true;
-  Writer& out = job.out;
   const char* line = job.mc.start;
-  const char* p = start;
-  char* o = out.space(kStepMax);
-  char* const lim = out.limit();
-  while (p <= end) {
-    if (lim - o < static_cast<ptrdiff_t>(kStepMax)) {
-      out.commit(o);
-      o = out.space(kStepMax);
+  const char* const last = end + 1;  // just after the stretch
+  if (start >= last) return;
+  Out out{job.out, job.out.space(kStepMax), job.out.limit()};
+  // The stretch is classified a block at a time; the events are tab runs
+  // and keyword starts (an identifier character or "#" with no identifier
+  // character before it).  Everything between events is plain text.
+  const char* done = start;  // written up to here
+  uint32_t before = start != line && isidchr(static_cast<unsigned char>(start[-1]));
+  for (const char* p = start; p < last; p += kScanBlock) {
+    const int len = last - p >= kScanBlock ? kScanBlock : static_cast<int>(last - p);
+    const BlockMasks m = len == kScanBlock ? classify_block(p) : classify_bytes(p, len);
+    uint32_t events = m.tab;
+    if (!nix) events |= m.word & ~((m.ident << 1) | before);
+    before = (m.ident >> (len - 1)) & 1;
+    for (; events != 0; events &= events - 1) {
+      const char* at = p + std::countr_zero(events);
+      if (at < done) continue;  // inside a keyword or tab run already written
+      if (*at == '\t') {
+        const char* q = at + 1;
+        while (q < last && *q == '\t') ++q;
+        out.text(done, at);
+        out.room(kStepMax);
+        std::memcpy(out.o, "}\\Tab{", 6);
+        out.o = put_number(out.o + 6, width(job.set.tabwidth, line, q));
+        std::memcpy(out.o, "}{", 2);
+        out.o += 2;
+        done = q;
+        continue;
+      }
+      // The run's length from the block's mask; past the block, byte by byte.
+      const int i = static_cast<int>(at - p);
+      int n = 1 + std::countr_one(m.ident >> (i + 1));
+      if (i + n == len)
+        while (classes[static_cast<unsigned char>(at[n])] & kIdent) ++n;
+      // A keyword that would reach past the stretch is written unmarked.
+      if (keyword_length(job.lang, at, n) == 0 || n > last - at) continue;
+      out.text(done, at);
+      out.room(3);
+      std::memcpy(out.o, "\\K{", 3);
+      out.o += 3;
+      out.text(at, at + n);
+      out.room(1);
+      *out.o++ = '}';
+      done = at + n;
     }
-    const auto c = static_cast<unsigned char>(*p);
-    const unsigned char k = classes[c];
-    if (k == kPlain || (k == kWord && nix)) {
-      o = put_escape(o, c);
-      ++p;
-      continue;
-    }
-    if (k == kTab) {
-      ++p;
-      while (p <= end && *p == '\t') ++p;
-      std::memcpy(o, "}\\Tab{", 6);
-      o = put_number(o + 6, width(job.set.tabwidth, line, p));
-      std::memcpy(o, "}{", 2);
-      o += 2;
-      continue;
-    }
-    // An identifier character or "#": a keyword starts only where no
-    // identifier character stands before it.
-    if (p != line && isidchr(static_cast<unsigned char>(p[-1]))) {
-      o = put_escape(o, c);
-      ++p;
-      continue;
-    }
-    const int n = ident_run(p);
-    const int kw = keyword_length(job.lang, p, n);
-    // A keyword that would reach past the stretch is written unmarked.
-    const bool mark = kw > 0 && p + kw - 1 <= end;
-    if (!mark && c == '#') {
-      o = put_escape(o, c);  // an identifier may start right after it
-      ++p;
-      continue;
-    }
-    // The whole identifier run (or the part of it inside the stretch): no
-    // keyword starts inside it.  Each character takes at most two bytes.
-    const auto m = static_cast<size_t>(std::min<ptrdiff_t>(n, end - p + 1));
-    const size_t need = 2 * m + kStepMax;
-    if (static_cast<size_t>(lim - o) < need) {
-      out.commit(o);
-      o = out.space(need);
-    }
-    if (mark) {
-      std::memcpy(o, "\\K{", 3);
-      o += 3;
-    }
-    for (size_t i = 0; i < m; ++i) o = put_escape(o, static_cast<unsigned char>(p[i]));
-    if (mark) *o++ = '}';
-    p += m;
   }
-  out.commit(o);
+  out.text(done, last);
+  job.out.commit(out.o);
 }
 
 }  // namespace srcfmt::fmt

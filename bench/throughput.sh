@@ -80,17 +80,10 @@ EOF
 fi
 
 # --- corpus -------------------------------------------------------------------
-# Every .h file below INCLUDE_DIR in sorted path order, whole files, until the
-# total reaches CORPUS_MB MiB.
 CORPUS=$WORK/corpus.c
 SLICE=$WORK/slice.c
 LIST=$WORK/headers.txt
-find "$INCLUDE_DIR" -type f -name '*.h' -print0 | sort -z |
-  xargs -0 stat --printf '%s\t%n\n' >"$LIST.all"
-awk -F'\t' -v lim=$((CORPUS_MB * MIB)) '{ print $2; t += $1; if (t >= lim) exit }' \
-  "$LIST.all" >"$LIST"
-tr '\n' '\0' <"$LIST" | xargs -0 cat >"$CORPUS"
-head -c $MIB "$CORPUS" >"$SLICE"
+CORPUS_MB=$CORPUS_MB INCLUDE_DIR=$INCLUDE_DIR bash "$ROOT/bench/corpus.sh" "$WORK"
 CORPUS_BYTES=$(stat -c %s "$CORPUS")
 SLICE_BYTES=$(stat -c %s "$SLICE")
 CORPUS_SHA=$(sha256sum "$CORPUS" | cut -d' ' -f1)

@@ -86,6 +86,40 @@ constexpr std::array<Escape, 256> make_escapes() {
 
 constexpr std::array<Escape, 256> escapes = make_escapes();
 
+// The bytes that may be written as something other than themselves: the
+// control characters (the tab, written as itself, among them) and DEL, and
+// " # $ % & ' - / < > \\ ^ _ { | } ~.  Every other byte is copied as it is.
+// SYNC(printtab): checked against the table below.
+constexpr bool needs_escape(int c) {
+  return c < 32 || (c >= '"' && c <= '\'') || (c >= '^' && c <= '_') || (c >= '{' && c <= 127) ||
+         c == '-' || c == '/' || c == '<' || c == '>' || c == '\\';
+}
+
+constexpr bool escape_set_matches_table() {
+  for (int c = 0; c < 256; ++c) {
+    const bool itself = escapes[c].len == 1 && escapes[c].text[0] == static_cast<char>(c);
+    if (!needs_escape(c) && !itself) return false;
+  }
+  return true;
+}
+static_assert(escape_set_matches_table(), "a byte outside needs_escape must stand for itself");
+
+#if defined(__SSE2__)
+// Bit i set when byte i of the block v needs_escape.
+inline uint32_t escape_mask(__m128i v) {
+  const auto range = [v](char lo, char hi) {
+    const __m128i x = _mm_sub_epi8(v, _mm_set1_epi8(lo));
+    return _mm_cmpeq_epi8(_mm_min_epu8(x, _mm_set1_epi8(static_cast<char>(hi - lo))), x);
+  };
+  const auto is = [v](char c) { return _mm_cmpeq_epi8(v, _mm_set1_epi8(c)); };
+  const __m128i r = _mm_or_si128(_mm_or_si128(range(0, 31), range('"', '\'')),
+                                 _mm_or_si128(range('^', '_'), range('{', 127)));
+  const __m128i one = _mm_or_si128(_mm_or_si128(is('-'), is('/')),
+                                   _mm_or_si128(_mm_or_si128(is('<'), is('>')), is('\\')));
+  return static_cast<uint32_t>(_mm_movemask_epi8(_mm_or_si128(r, one)));
+}
+#endif
+
 // What putKcp must look at more closely for each byte (bits).
 enum ByteClass : unsigned char {
   kIdent = 1,  // an identifier character: letter, digit or "_"
@@ -329,11 +363,31 @@ struct Out {
   void text(const char* p, const char* to) {
     while (p < to) {
       const size_t m = std::min(static_cast<size_t>(to - p), kTextPiece);
-      room(m * kEscapeMax + kEscapeMax);
+      // Each character takes at most kEscapeMax bytes; a block store may
+      // write kScanBlock bytes beyond what it keeps.
+      room(m * kEscapeMax + kScanBlock);
+      const char* const e = p + m;
       char* q = o;
-      for (size_t i = 0; i < m; ++i) q = put_escape(q, static_cast<unsigned char>(p[i]));
+#if defined(__SSE2__)
+      // Blocks of characters that stand for themselves are copied whole; a
+      // block is copied up to its first character that does not.
+      while (e - p >= kScanBlock) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const uint32_t esc = escape_mask(v);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(q), v);
+        if (esc == 0) {
+          p += kScanBlock;
+          q += kScanBlock;
+          continue;
+        }
+        const int i = std::countr_zero(esc);
+        p += i;
+        q = put_escape(q + i, static_cast<unsigned char>(*p));
+        ++p;
+      }
+#endif
+      for (; p < e; ++p) q = put_escape(q, static_cast<unsigned char>(*p));
       o = q;
-      p += m;
     }
   }
 };

@@ -284,6 +284,7 @@ const char* Walker::any_text(const char* s, size_t i) {
   // first one left it; so they are skipped, unless the rest holds a name of
   // its own that could write the name buffer on the way.
   const bool skip_names = rest == Rest::kName && !name_after(code, next + kSpecialSlots);
+  const bool name_optional = (code[next] & OPTIONAL) != 0;
   for (const char* s1 = s;; ++s1) {
     switch (rest) {
       case Rest::kFirstChar:
@@ -317,6 +318,17 @@ const char* Walker::any_text(const char* s, size_t i) {
         }
         break;
       case Rest::kName:
+        // A required name cannot start at a character that is neither an
+        // identifier character nor a backslash: it fails there whatever the
+        // rest does, and passing that character clears the flag.
+        if (skip_names && !name_optional) {
+          while (!is_ident(static_cast<unsigned char>(*s1)) && *s1 != '\\') {
+            ctx.escaped = false;
+            if (*s1 == '\0') return fail();
+            ++s1;
+          }
+        }
+        break;
       case Rest::kAnywhere:
         break;
     }
@@ -333,11 +345,37 @@ const char* Walker::any_text(const char* s, size_t i) {
   }
 }
 
+// True when the level from node `next` cannot match at an identifier
+// character and fails there at once: it begins with a plain literal run
+// whose first character is no identifier character, possibly after a "\d"
+// (which passes nothing at an identifier character).  Only for the two
+// built-in comparisons, under which an identifier character never equals
+// another character.
+bool fails_at_ident(const std::vector<int32_t>& code, size_t next, const MatchContext& ctx) {
+  if (ctx.re_strncmp != exact_strncmp && ctx.re_strncmp != lc_strncmp) return false;
+  size_t k = next;
+  const int32_t kind = code[k];
+  if ((kind == static_cast<int32_t>(SPECIAL) || kind == static_cast<int32_t>(SPECIAL | OPTIONAL)) &&
+      code[k + 1] == 'd')
+    k += kSpecialSlots;
+  return code[k] == static_cast<int32_t>(LITERAL) &&
+         !is_ident(static_cast<unsigned char>(code[k + kLiteralHeadSlots]));
+}
+
 // "\p": the shortest non-empty identifier run after which the rest matches.
 const char* Walker::name(const char* s, size_t i) {
   const size_t next = i + kSpecialSlots;
   const bool optional = (code[i] & OPTIONAL) != 0;
+  // When the rest fails at every identifier character, the name can only
+  // end at the first other character; the ones passed clear the flag.
+  const bool to_run_end = fails_at_ident(code, next, ctx);
   for (const char* s1 = s;; ++s1) {
+    if (to_run_end) {
+      while (is_ident(static_cast<unsigned char>(*s1))) {
+        ctx.escaped = false;
+        ++s1;
+      }
+    }
     const char* r = walk(s1, next);
     if (r != nullptr) {
       if (s1 != s) {

@@ -239,6 +239,16 @@ inline bool key_equal(bool fold, const char* s, const char* kw, int n) {
   return true;
 }
 
+// A quick "no" of the keyword test, inline: no key of this first byte
+// (lowered when the language ignores case) has length n.
+inline bool may_be_keyword(const LanguageDef& lang, const char* s, int n) {
+  if (!lang.kwindex.built) return true;
+  auto b = static_cast<unsigned char>(*s);
+  if (lang.l_onecase && b >= 'A' && b <= 'Z') b = static_cast<unsigned char>(b - 'A' + 'a');
+  const int len = n < KeywordIndex::kLongKey ? n : KeywordIndex::kLongKey;
+  return ((lang.kwindex.lengths[b] >> (len - 1)) & 1) != 0;
+}
+
 // The keyword test for the run of length n at s: n when some keyword
 // matches it, else 0.
 int keyword_length(const LanguageDef& lang, const char* s, int n) {
@@ -432,7 +442,9 @@ void putKcp(Job& job, const char* start, const char* end, bool nix) {
       if (i + n == len)
         while (classes[static_cast<unsigned char>(at[n])] & kIdent) ++n;
       // A keyword that would reach past the stretch is written unmarked.
-      if (keyword_length(job.lang, at, n) == 0 || n > last - at) continue;
+      if (!may_be_keyword(job.lang, at, n) || keyword_length(job.lang, at, n) == 0 ||
+          n > last - at)
+        continue;
       out.text(done, at);
       out.room(3);
       std::memcpy(out.o, "\\K{", 3);

@@ -17,7 +17,7 @@
 # program runs with TZ=UTC.  GOLDEN_UPDATE=1 rewrites the expected files.
 set -u
 bin=$1
-case_dir=$2
+case_dir=$(cd "$2" && pwd)
 src=$3
 name=$(basename "$case_dir")
 

@@ -9,7 +9,7 @@ GREETINGS = {
 
 
 def greet(lang, name="Zoë"):
-    """Greets name in lang; falls back to English ("Hi")."""
+    """Greets name in lang; falls back to English: “Hi”."""
     x = "äö"	# a tab after UTF-8: «»
     word = GREETINGS.get(lang, "Hi")
     return f"{word}, {name} → ✓"

@@ -74,17 +74,27 @@ constexpr int32_t kCompareChunk = 64;
 
 constexpr int32_t kNone = -1;                  // no position, or no name, in a remembered outcome
 constexpr int64_t kMemoMaxOffset = INT32_MAX;  // farthest remembered offset from the call's start
-constexpr size_t kMemoMaxNode = (size_t{1} << 31) - 1;  // largest node index a key can hold
-constexpr size_t kMemoFirstSlots = 1024;                // table slots when a call first remembers
-constexpr size_t kMemoMaxSlots = size_t{1} << 17;       // largest table (32 bytes a slot: 4 MB)
-constexpr size_t kMemoMaxPending = size_t{1} << 16;    // loop states awaiting their outcome at once
-constexpr uint64_t kEmptyKey = UINT64_MAX;             // a free table slot
-constexpr uint64_t kHashFactor = 0x9E3779B97F4A7C15u;  // spreads keys over the table
+constexpr size_t kMemoWindow = 512;  // positions a row holds at most: a whole line from any start
+constexpr size_t kMemoMaxBytes = size_t{4} << 20;    // rows of one call together, at most
+constexpr size_t kMemoMaxPending = size_t{1} << 16;  // loop states awaiting their outcome at once
 
-// What the rest of one loop did from one state on.  Offsets count from the
-// call's start position.
+// What a remembered state stands for.
+enum class Held : uint8_t {
+  kRound = 0,  // a loop at the top of a round whose success counts: the rest of the loop
+  kWhole = 1,  // a "\a" or "\p" reached by the walk: the whole loop from its first round
+};
+
+// A loop at a position: what the rest of the call's work there depends on.
+struct State {
+  size_t node;   // the "\a" or "\p" node
+  Held held;     // what the state stands for
+  bool escaped;  // the escape flag there
+  int32_t off;   // the position, as an offset from the call's start
+};
+
+// What a loop did from one state on.  Offsets count from the call's start.
 struct Remembered {
-  uint64_t key = kEmptyKey;  // node, offset and escape flag of the state
+  int32_t off = kNone;       // the state's offset; kNone while the entry is free
   int32_t end = kNone;       // offset just after the match, or kNone
   int32_t at = kNone;        // offset where the loop succeeded, or kNone
   int32_t slot = kNone;      // the start slot afterwards, or kNone
@@ -93,56 +103,68 @@ struct Remembered {
   bool escaped = false;      // the escape flag afterwards
 };
 
-// Remembered outcomes by state: open addressing, growing to kMemoMaxSlots
-// and kept at most half full; once full, further outcomes are dropped.
+// Remembered outcomes: for every loop node, a row per kind of state and
+// escape flag, made when first needed, holding a position for every
+// character from the call's start to the end of the text and its
+// terminator, but at most kMemoWindow (a position p is kept at p modulo the
+// row's width, so on longer texts a later position takes an earlier one's
+// place).  Once the rows reach kMemoMaxBytes no new row is made and their
+// states are not kept.
 class Memo {
  public:
-  const Remembered* find(uint64_t key) const {
-    if (slots_.empty()) return nullptr;
-    for (size_t k = home(key);; k = (k + 1) & (slots_.size() - 1)) {
-      if (slots_[k].key == key) return &slots_[k];
-      if (slots_[k].key == kEmptyKey) return nullptr;
-    }
+  Memo(size_t nodes, const char* text) : nodes_(nodes), text_(text) {}
+
+  const Remembered* find(const State& st) const {
+    const std::vector<Remembered>* row = row_of(st);
+    if (row == nullptr || row->empty()) return nullptr;
+    const Remembered& m = (*row)[static_cast<size_t>(st.off) % width_];
+    return m.off == st.off ? &m : nullptr;
   }
 
-  void add(const Remembered& m) {
-    if (2 * (used_ + 1) > slots_.size()) {
-      if (slots_.size() >= kMemoMaxSlots) return;
-      grow();
+  void add(const State& st, Remembered m) {
+    if (first_row_.empty()) {
+      first_row_.assign(nodes_, 0);
+      while (width_ + 1 < kMemoWindow && text_[width_] != '\0') ++width_;
+      ++width_;  // the terminator's position
     }
-    size_t k = home(m.key);
-    while (slots_[k].key != kEmptyKey && slots_[k].key != m.key) k = (k + 1) & (slots_.size() - 1);
-    if (slots_[k].key == kEmptyKey) ++used_;
-    slots_[k] = m;
+    if (first_row_[st.node] == 0) {
+      rows_.resize(rows_.size() + kRowsPerNode);
+      first_row_[st.node] = rows_.size() - kRowsPerNode + 1;
+    }
+    std::vector<Remembered>& row = *row_of(st);
+    if (row.empty()) {
+      const size_t bytes = width_ * sizeof(Remembered);
+      if (bytes_ + bytes > kMemoMaxBytes) return;
+      row.assign(width_, Remembered{});
+      bytes_ += bytes;
+    }
+    m.off = st.off;
+    row[static_cast<size_t>(st.off) % width_] = m;
   }
 
  private:
-  size_t home(uint64_t key) const {
-    return static_cast<size_t>((key * kHashFactor) >> 32) & (slots_.size() - 1);
+  static constexpr size_t kRowsPerNode = 4;  // two kinds of state, two escape flags
+
+  std::vector<Remembered>* row_of(const State& st) {
+    if (first_row_.empty() || first_row_[st.node] == 0) return nullptr;
+    const size_t k = static_cast<size_t>(st.held) * 2 + (st.escaped ? 1 : 0);
+    return &rows_[first_row_[st.node] - 1 + k];
+  }
+  const std::vector<Remembered>* row_of(const State& st) const {
+    return const_cast<Memo*>(this)->row_of(st);
   }
 
-  void grow() {
-    std::vector<Remembered> old = std::move(slots_);
-    slots_.assign(old.empty() ? kMemoFirstSlots : 2 * old.size(), Remembered{});
-    used_ = 0;
-    for (const Remembered& m : old) {
-      if (m.key != kEmptyKey) add(m);
-    }
-  }
-
-  std::vector<Remembered> slots_;  // the table; its size is a power of two
-  size_t used_ = 0;                // slots in use
-};
-
-// What a remembered state stands for.
-enum class Held : uint64_t {
-  kRound = 0,  // a loop at the top of a round whose success counts: the rest of the loop
-  kWhole = 1,  // a "\a" or "\p" reached by the walk: the whole loop from its first round
+  size_t nodes_;                               // slots of the pattern
+  const char* text_;                           // the call's start position
+  size_t width_ = 0;                           // positions a row holds
+  std::vector<size_t> first_row_;              // per node: 1 + index of its first row, or 0
+  std::vector<std::vector<Remembered>> rows_;  // kRowsPerNode rows per node that has any
+  size_t bytes_ = 0;                           // size of the rows made
 };
 
 // A loop state whose outcome is not known yet.
 struct Pending {
-  uint64_t key;    // node, offset and escape flag
+  State state;     // the state
   uint64_t names;  // names written before the state was reached
 };
 
@@ -167,7 +189,7 @@ struct Walker {
 
   Walker(MatchContext& c, const std::vector<int32_t>& p, const char** slot, char* name,
          const char* from)
-      : ctx(c), code(p), strtptr(slot), mstring(name), base(from) {}
+      : ctx(c), code(p), strtptr(slot), mstring(name), base(from), memo(p.size(), from) {}
 
   // Walks from node `i` at position `s`; the position after the match or null.
   const char* walk(const char* s, size_t i);
@@ -396,12 +418,11 @@ bool Walker::recall(Held held, size_t i, const char* s1, const char*& r, const c
     remembering = true;
   }
   const ptrdiff_t off = s1 - base;
-  if (off > kMemoMaxOffset || i > kMemoMaxNode) return false;
-  const uint64_t key = (static_cast<uint64_t>(i) << 33) | (static_cast<uint64_t>(held) << 32) |
-                       (static_cast<uint64_t>(off) << 1) | (ctx.escaped ? 1u : 0u);
-  const Remembered* m = memo.find(key);
+  if (off > kMemoMaxOffset) return false;
+  const State st{i, held, ctx.escaped, static_cast<int32_t>(off)};
+  const Remembered* m = memo.find(st);
   if (m == nullptr) {
-    if (pending.size() < kMemoMaxPending) pending.push_back({key, names});
+    if (pending.size() < kMemoMaxPending) pending.push_back({st, names});
     return false;
   }
   if (m->name_len != kNone) put_name(base + m->name_at, static_cast<size_t>(m->name_len));
@@ -431,11 +452,10 @@ const char* Walker::settle(size_t mark, const char* r, const char* at) {
     fits = fits && offset(name_from, last_at) && name_len <= static_cast<size_t>(kMemoMaxOffset);
   }
   for (size_t k = mark; fits && k < pending.size(); ++k) {
-    m.key = pending[k].key;
     const bool wrote = names > pending[k].names;  // the last name came after this state
     m.name_at = wrote ? last_at : kNone;
     m.name_len = wrote ? static_cast<int32_t>(name_len) : kNone;
-    memo.add(m);
+    memo.add(pending[k].state, m);
   }
   pending.resize(mark);
   return r;

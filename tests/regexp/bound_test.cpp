@@ -128,5 +128,28 @@ TEST(Bound, RememberingChangesNoResultOnLongerLines) {
   }
 }
 
+// Texts longer than a remembered row (a row holds a line's 512 positions;
+// beyond it later positions take earlier ones' places): still the same
+// results.  Two loops per pattern, so the walk as written stays affordable.
+TEST(Bound, TextsLongerThanALineGiveTheSameResults) {
+  const std::vector<std::string> loops = {"\\a", "\\a?", "\\p", "\\p?"};
+  const std::vector<std::string> others = {"x", "\\e", "\\d", "\\(", "(\\p\\()", "(x|y)", "$"};
+  const std::string chars = "qqqqqqqqxy_\\( ";
+  std::mt19937 rng(11u);
+  for (int i = 0; i < 60; ++i) {
+    std::string re = others[rng() % others.size()];
+    for (int n = 0; n < 2; ++n) re += loops[rng() % loops.size()] + others[rng() % others.size()];
+    const std::optional<Pattern> p = convexp(re.c_str());
+    std::string text;
+    for (int n = 0; n < 1500; ++n) text += chars[rng() % chars.size()];
+    const int from = static_cast<int>(rng() % 600);
+    const bool esc = rng() % 2 == 0;
+    const Outcome slow = by_expmatch(&*p, text, from, esc, false, kNever);
+    const Outcome fast = by_expmatch(&*p, text, from, esc, false, 0);
+    ASSERT_EQ(fast, slow) << "pattern «" << re << "» from " << from << " esc " << esc
+                          << "\n  remembering: " << show(fast) << "\n  as written:  " << show(slow);
+  }
+}
+
 }  // namespace
 }  // namespace srcfmt::re

@@ -65,7 +65,7 @@ int lc_strncmp(const char* s1, const char* s2, int n);
 // Steps one expmatch call takes before it starts remembering the outcomes of
 // its "\a" and "\p" loops (match.cpp).  Below this a call is cheap however
 // it goes, and remembering would only cost.
-inline constexpr std::uint64_t kMemoAfterSteps = 4096;
+inline constexpr std::uint64_t kMemoAfterSteps = 16384;
 
 // The matcher's view of the current line.
 struct MatchContext {

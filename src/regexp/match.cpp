@@ -40,21 +40,24 @@
 // for each every length of the second, and so on: as written that takes time
 // exponential in their number («\a\a\a\a\a\a\a\a\az» on a line of 511
 // characters without «z»).  So a call that has taken more than
-// ctx.memo_after steps starts remembering where its loops end.  A loop of
-// the "\a" or "\p" at node i that stands at position p, at the top of a
-// round whose success counts (every round but the first of a non-optional
-// one), with escape flag e, goes on the same way whichever "\a" or "\p"
-// invocation brought it there: what it does from there on depends on
-// (i, p, e) alone.  Its effects are the end it returns, where it succeeded,
-// the start slot and the escape flag it leaves, and the last name it writes
-// (the text up to the terminator is all a name buffer holds).  The first
-// loop to reach a state notes it as pending; when that loop ends, every
-// state it passed gets the loop's outcome; a later loop reaching a
-// remembered state replays the effects and stops.  Each state is thus worked
-// out once, and a call takes O(states x pattern size) nodes and rounds.  The
-// leading "\a" of node 0 runs once per call and is never remembered.  The
-// table and the pending list have fixed maximum sizes: past them states are
-// simply worked out again, so results never depend on them.
+// ctx.memo_after steps starts remembering what its loops do.  Two kinds of
+// state are remembered, each for the node i of a "\a" or "\p", a position p
+// and the escape flag e there: the element as the walk reaches it at p (its
+// whole loop), and its loop standing at the top of a round at p whose success
+// counts (every round but the first of a non-optional loop: the rest of the
+// loop).  What either does depends on (i, p, e) alone, the line, pattern and
+// comparison being fixed for the call, whichever walk brought it there.  Its
+// effects are the end it returns, where it succeeded, the start slot and the
+// escape flag it leaves, and the last name it writes (the text up to the
+// terminator is all a name buffer holds).  The first loop to reach a state
+// notes it as pending; when that loop ends, every state it noted gets the
+// outcome; a loop or walk reaching a remembered state replays the effects
+// and stops.  So each state is worked out once, and a call takes
+// O(loop nodes x positions x pattern size) nodes and rounds, plus the quick
+// scans of "\a" (at most one per state worked out, each at most the rest of
+// the text).  The leading "\a" of node 0 runs once per call and is never
+// remembered.  The rows and the pending list have fixed maximum sizes: past
+// them states are simply worked out again, so no result depends on them.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>

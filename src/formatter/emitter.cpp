@@ -130,7 +130,8 @@ enum ByteClass : unsigned char {
 constexpr std::array<unsigned char, 256> make_classes() {
   std::array<unsigned char, 256> t{};
   for (int c = 0; c < 256; ++c) {
-    const bool id = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+    const bool id =
+        (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
     t[c] = id ? kIdent : c == '#' ? kHash : c == '\t' ? kTab : 0;
   }
   return t;
@@ -264,7 +265,8 @@ int keyword_length(const LanguageDef& lang, const char* s, int n) {
   // the language ignores case) and length n can pass the test below.
   const KeywordIndex& ix = lang.kwindex;
   const bool builtin = lang.re_strncmp == re::exact_strncmp || lang.re_strncmp == re::lc_strncmp;
-  const unsigned char b = lang.l_onecase && first >= 'A' && first <= 'Z' ? first - 'A' + 'a' : first;
+  const unsigned char b =
+      lang.l_onecase && first >= 'A' && first <= 'Z' ? first - 'A' + 'a' : first;
   const int len = n < KeywordIndex::kLongKey ? n : KeywordIndex::kLongKey;
   if (((ix.lengths[b] >> (len - 1)) & 1) == 0) return 0;
   for (int i = ix.group[b]; i < ix.group[b + 1]; ++i) {
@@ -352,7 +354,9 @@ int16_t width(int16_t tabwidth, const char* s, const char* os) {
   return static_cast<int16_t>(col);
 }
 
-int iskw(const LanguageDef& lang, const char* s) { return keyword_length(lang, s, ident_run(s)); }
+int iskw(const LanguageDef& lang, const char* s) {
+  return keyword_length(lang, s, ident_run(s));
+}
 
 namespace {
 
@@ -442,8 +446,7 @@ void putKcp(Job& job, const char* start, const char* end, bool nix) {
       if (i + n == len)
         while (classes[static_cast<unsigned char>(at[n])] & kIdent) ++n;
       // A keyword that would reach past the stretch is written unmarked.
-      if (!may_be_keyword(job.lang, at, n) || keyword_length(job.lang, at, n) == 0 ||
-          n > last - at)
+      if (!may_be_keyword(job.lang, at, n) || keyword_length(job.lang, at, n) == 0 || n > last - at)
         continue;
       out.text(done, at);
       out.room(3);

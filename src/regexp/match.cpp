@@ -415,14 +415,17 @@ const char* Walker::any_text_loop(const char* s, size_t i) {
   const bool builtin = ctx.re_strncmp == exact_strncmp || ctx.re_strncmp == lc_strncmp;
   const bool line_end = nkind == static_cast<int32_t>(SPECIAL) && code[next + 1] == '$';
   const bool line_start = nkind == static_cast<int32_t>(SPECIAL) && code[next + 1] == '^';
-  const bool unescaped = builtin && nkind == static_cast<int32_t>(SPECIAL) && code[next + 1] == 'e' &&
+  const bool unescaped = builtin && nkind == static_cast<int32_t>(SPECIAL) &&
+                         code[next + 1] == 'e' &&
                          code[next + kSpecialSlots] == static_cast<int32_t>(LITERAL);
-  const char efirst = unescaped ? static_cast<char>(code[next + kSpecialSlots + kLiteralHeadSlots]) : '\0';
+  const char efirst =
+      unescaped ? static_cast<char>(code[next + kSpecialSlots + kLiteralHeadSlots]) : '\0';
   const char eupper = ctx.re_strncmp == lc_strncmp && efirst >= 'a' && efirst <= 'z'
                           ? static_cast<char>(efirst - 'a' + 'A')
                           : efirst;
-  const bool names_next = (nkind & ~static_cast<int32_t>(HASALT)) == static_cast<int32_t>(SPECIAL) &&
-                          code[next + 1] == 'p' && !name_after(code, next + kSpecialSlots);
+  const bool names_next =
+      (nkind & ~static_cast<int32_t>(HASALT)) == static_cast<int32_t>(SPECIAL) &&
+      code[next + 1] == 'p' && !name_after(code, next + kSpecialSlots);
   // A plain literal run next can only match where its first character stands:
   // skip to it directly (exactly, and without touching the escape flag).
   const bool quick = code[next] == static_cast<int32_t>(LITERAL);

@@ -7,7 +7,7 @@
 #
 # Usage: bench/throughput.sh           (from anywhere in a clone)
 # Environment (all optional):
-#   RUNS=5          timed runs of each fast command (the median is quoted)
+#   RUNS=7          timed runs of each fast command (the median is quoted)
 #   PEER_RUNS=3     timed runs of each peer
 #   CORPUS_MB=32    corpus size in MiB
 #   SMALL_FILES=2000  headers in the many-small-files run
@@ -22,7 +22,7 @@ export LC_ALL=C
 
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 WORK=${BENCH_DIR:-$ROOT/build/bench-run}
-RUNS=${RUNS:-5}
+RUNS=${RUNS:-7}
 PEER_RUNS=${PEER_RUNS:-3}
 CORPUS_MB=${CORPUS_MB:-32}
 SMALL_FILES=${SMALL_FILES:-2000}
@@ -90,37 +90,34 @@ CORPUS_SHA=$(sha256sum "$CORPUS" | cut -d' ' -f1)
 
 # --- timing -------------------------------------------------------------------
 # time_cmd RUNS INPUT CMD...: runs CMD RUNS times with output to /dev/null and
-# sets T (median seconds) and M (largest peak resident set, KiB; "-" if not
-# measured).  Each run is bounded by LIMIT seconds; a run that fails or times
-# out sets T to "fail".
+# sets T (median seconds) and M (peak resident set, KiB, from one more run
+# under GNU time; "-" if not measured).  The timed runs go without GNU time,
+# so that its own start-up is not counted.  Each run is bounded by LIMIT
+# seconds; a run that fails or times out sets T to "fail".
 time_cmd() {
   local runs=$1 input=$2
   shift 2
   local -a ts=()
-  local i t0 t1 mem=0 m
+  local i t0 t1
   for ((i = 0; i < runs; i++)); do
     t0=$EPOCHREALTIME
-    if [[ -n $GNU_TIME ]]; then
-      if ! timeout "$LIMIT" "$GNU_TIME" -f %M -o "$WORK/mem" "$@" <"$input" >/dev/null 2>"$WORK/err"; then
-        T=fail M=- && say "  failed: $* ($(head -c 300 "$WORK/err"))" && return 0
-      fi
-    elif ! timeout "$LIMIT" "$@" <"$input" >/dev/null 2>"$WORK/err"; then
-      T=fail M=- && say "  failed: $* ($(head -c 300 "$WORK/err"))" && return 0
+    if ! timeout "$LIMIT" "$@" <"$input" >/dev/null 2>"$WORK/err"; then
+      T=fail B=fail M=- && say "  failed: $* ($(head -c 300 "$WORK/err"))" && return 0
     fi
     t1=$EPOCHREALTIME
     ts+=("$(awk -v a="$t0" -v b="$t1" 'BEGIN { printf "%.6f", b - a }')")
-    if [[ -n $GNU_TIME ]]; then
-      m=$(tail -n 1 "$WORK/mem")
-      ((m > mem)) && mem=$m
-    fi
   done
   T=$(printf '%s\n' "${ts[@]}" | sort -g | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }')
-  if [[ -n $GNU_TIME ]]; then M=$mem; else M=-; fi
+  B=$(printf '%s\n' "${ts[@]}" | sort -g | head -n 1)
+  M=-
+  if [[ -n $GNU_TIME ]] && timeout "$LIMIT" "$GNU_TIME" -f %M -o "$WORK/mem" "$@" <"$input" >/dev/null 2>&1; then
+    M=$(tail -n 1 "$WORK/mem")
+  fi
 }
 
 # Rows of the table: name, input bytes, seconds, KiB.
-declare -a ROW_NAME ROW_BYTES ROW_T ROW_M
-add_row() { ROW_NAME+=("$1"); ROW_BYTES+=("$2"); ROW_T+=("$3"); ROW_M+=("$4"); }
+declare -a ROW_NAME ROW_BYTES ROW_T ROW_B ROW_M
+add_row() { ROW_NAME+=("$1"); ROW_BYTES+=("$2"); ROW_T+=("$3"); ROW_M+=("$4"); ROW_B+=("$B"); }
 mbps() { awk -v b="$1" -v t="$2" -v m=$MIB 'BEGIN { if (t == "fail" || t <= 0) print "-"; else printf "%.1f", b / m / t }'; }
 
 say "corpus: $CORPUS_BYTES bytes, $(wc -l <"$LIST") headers, sha256 $CORPUS_SHA"
@@ -186,10 +183,10 @@ echo "database: $DEFS_NOTE"
 echo "corpus: $CORPUS_BYTES bytes ($(wc -l <"$LIST") headers of $INCLUDE_DIR), sha256 $CORPUS_SHA"
 echo "slice: first $SLICE_BYTES bytes of the corpus"
 echo
-printf '%-30s %10s %10s %12s\n' "command" "seconds" "MB/s" "peak KiB"
+printf '%-30s %10s %10s %12s %12s\n' "command" "median s" "MB/s" "peak KiB" "(best MB/s)"
 for i in "${!ROW_NAME[@]}"; do
-  printf '%-30s %10s %10s %12s\n' "${ROW_NAME[$i]}" "${ROW_T[$i]}" \
-    "$(mbps "${ROW_BYTES[$i]}" "${ROW_T[$i]}")" "${ROW_M[$i]}"
+  printf '%-30s %10s %10s %12s %12s\n' "${ROW_NAME[$i]}" "${ROW_T[$i]}" \
+    "$(mbps "${ROW_BYTES[$i]}" "${ROW_T[$i]}")" "${ROW_M[$i]}" "$(mbps "${ROW_BYTES[$i]}" "${ROW_B[$i]}")"
 done
 echo
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (a == "fail" || b == "fail" || a <= 0) print "-"; else printf "%.2f", b / a }'; }

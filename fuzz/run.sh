@@ -32,7 +32,8 @@ export ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 # Standard error of the program under test (its messages) is discarded with
 # -close_fd_mask=2; sanitizer and libFuzzer reports still come through.
-common=(-timeout=2 -rss_limit_mb=2048 -close_fd_mask=2 -print_final_stats=1)
+common=(-timeout=2 -rss_limit_mb=2048 -close_fd_mask=2 -print_final_stats=1
+  -dict="$src/fuzz/srcfmt.dict")
 
 # Reports that mean failure even if the exit status were 0.
 bad_report='ERROR: (AddressSanitizer|LeakSanitizer|libFuzzer)|runtime error:|fuzz property failed'

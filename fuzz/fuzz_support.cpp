@@ -9,6 +9,10 @@
 #include <cstdlib>
 #include <cstring>
 
+// The sanitizers' own report channel (still open when libFuzzer discards
+// standard error); absent in the coverage build, which has no sanitizers.
+extern "C" void __sanitizer_report_error_summary(const char* summary) __attribute__((weak));
+
 namespace srcfmt::fuzz {
 
 std::vector<std::string_view> split_parts(std::string_view data, size_t max_parts) {
@@ -25,8 +29,14 @@ std::vector<std::string_view> split_parts(std::string_view data, size_t max_part
 
 void require(bool ok, const char* what) {
   if (ok) return;
-  std::fprintf(stderr, "fuzz property failed: %s\n", what);
-  std::fflush(stderr);
+  std::string msg = "fuzz property failed: ";
+  msg += what;
+  if (__sanitizer_report_error_summary != nullptr) {
+    __sanitizer_report_error_summary(msg.c_str());
+  } else {
+    std::fprintf(stderr, "%s\n", msg.c_str());
+    std::fflush(stderr);
+  }
   std::abort();
 }
 

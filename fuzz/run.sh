@@ -20,7 +20,12 @@ targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=(defs regexp srcfmt)
 build=${SRCFMT_FUZZ_BUILD:-$src/build-fuzz}
 
-CC=clang CXX=clang++ cmake -S "$src" -B "$build" -DSRCFMT_FUZZ=ON -DSRCFMT_TESTS=OFF \
+# clang 14 under its plain name, or under its versioned one.
+cc=$(command -v clang || command -v clang-14) && cxx=$(command -v clang++ || command -v clang++-14) || {
+  echo "fuzz: needs clang 14 (packages clang-14 and libclang-rt-14-dev)"
+  exit 1
+}
+CC=$cc CXX=$cxx cmake -S "$src" -B "$build" -DSRCFMT_FUZZ=ON -DSRCFMT_TESTS=OFF \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null || exit 1
 cmake --build "$build" -j"$(nproc)" --target "${targets[@]/#/fuzz_}" >/dev/null || {
   echo "fuzz: build failed"
@@ -28,8 +33,15 @@ cmake --build "$build" -j"$(nproc)" --target "${targets[@]/#/fuzz_}" >/dev/null 
 }
 "$src/fuzz/make_seeds.sh" "$build/seeds" >/dev/null || exit 1
 
+# The targets' scratch folders go here, so that one left by a killed process
+# is cleared by the next run.
+export TMPDIR=$build/tmp
+rm -rf "$TMPDIR" && mkdir -p "$TMPDIR"
 export ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+# Readable stack traces in reports, when the symbolizer is there.
+sym=$(command -v llvm-symbolizer || command -v llvm-symbolizer-14 || true)
+[ -n "$sym" ] && export ASAN_SYMBOLIZER_PATH=$sym
 # Standard error of the program under test (its messages) is discarded with
 # -close_fd_mask=2; sanitizer and libFuzzer reports still come through.
 common=(-timeout=2 -rss_limit_mb=2048 -close_fd_mask=2 -print_final_stats=1

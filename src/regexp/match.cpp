@@ -3,8 +3,10 @@
 // keyword test use for literal text.
 //
 // Covered by tests/regexp/match_test.cpp (the case table, long patterns,
-// comparisons) and tests/regexp/reference_test.cpp (agreement with an
-// independent slow interpreter on generated patterns and lines).
+// comparisons), tests/regexp/reference_test.cpp (agreement with an
+// independent slow interpreter on generated patterns and lines, remembering
+// on and off) and tests/regexp/bound_test.cpp (step counts of patterns that
+// are slow without remembering).
 //
 // How a walk goes.  One call walks the nodes of one nesting level in order,
 // from the node it is given, with `matched` (the outcome of the last element)
@@ -32,9 +34,35 @@
 //
 // The escape flag (ctx.escaped) is the only state that outlives a call.  A
 // nested call's outcome depends on (position, node, escape flag on entry)
-// alone, which is what a later cache of nested results would key on.
+// alone.
+//
+// Remembering.  Nested "\a" and "\p" try every length of the first, then
+// for each every length of the second, and so on: as written that takes time
+// exponential in their number («\a\a\a\a\a\a\a\a\az» on a line of 511
+// characters without «z»).  So a call that has taken more than
+// ctx.memo_after steps starts remembering what its loops do.  Two kinds of
+// state are remembered, each for the node i of a "\a" or "\p", a position p
+// and the escape flag e there: the element as the walk reaches it at p (its
+// whole loop), and its loop standing at the top of a round at p whose success
+// counts (every round but the first of a non-optional loop: the rest of the
+// loop).  What either does depends on (i, p, e) alone, the line, pattern and
+// comparison being fixed for the call, whichever walk brought it there.  Its
+// effects are the end it returns, where it succeeded, the start slot and the
+// escape flag it leaves, and the last name it writes (the text up to the
+// terminator is all a name buffer holds).  The first loop to reach a state
+// notes it as pending; when that loop ends, every state it noted gets the
+// outcome; a loop or walk reaching a remembered state replays the effects
+// and stops.  So each state is worked out once, and a call takes
+// O(loop nodes x positions x pattern size) nodes and rounds, plus the quick
+// scans of "\a" (at most one per state worked out, each at most the rest of
+// the text).  The leading "\a" of node 0 runs once per call and is never
+// remembered.  The rows and the pending list have fixed maximum sizes: past
+// them states are simply worked out again, so no result depends on them.
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "regexp.h"
@@ -47,6 +75,102 @@ namespace {
 // stop at the first difference, so the pieces agree with one whole compare.
 constexpr int32_t kCompareChunk = 64;
 
+constexpr int32_t kNone = -1;                  // no position, or no name, in a remembered outcome
+constexpr int64_t kMemoMaxOffset = INT32_MAX;  // farthest remembered offset from the call's start
+constexpr size_t kMemoWindow = 512;  // positions a row holds at most: a whole line from any start
+constexpr size_t kMemoMaxBytes = size_t{4} << 20;    // rows of one call together, at most
+constexpr size_t kMemoMaxPending = size_t{1} << 16;  // loop states awaiting their outcome at once
+
+// What a remembered state stands for.
+enum class Held : uint8_t {
+  kRound = 0,  // a loop at the top of a round whose success counts: the rest of the loop
+  kWhole = 1,  // a "\a" or "\p" reached by the walk: the whole loop from its first round
+};
+
+// A loop at a position: what the rest of the call's work there depends on.
+struct State {
+  size_t node;   // the "\a" or "\p" node
+  Held held;     // what the state stands for
+  bool escaped;  // the escape flag there
+  int32_t off;   // the position, as an offset from the call's start
+};
+
+// What a loop did from one state on.  Offsets count from the call's start.
+struct Remembered {
+  int32_t off = kNone;       // the state's offset; kNone while the entry is free
+  int32_t end = kNone;       // offset just after the match, or kNone
+  int32_t at = kNone;        // offset where the loop succeeded, or kNone
+  int32_t slot = kNone;      // the start slot afterwards, or kNone
+  int32_t name_at = kNone;   // offset of the last name written
+  int32_t name_len = kNone;  // its length, or kNone when none was written
+  bool escaped = false;      // the escape flag afterwards
+};
+
+// Remembered outcomes: for every loop node, a row per kind of state and
+// escape flag, made when first needed, holding a position for every
+// character from the call's start to the end of the text and its
+// terminator, but at most kMemoWindow (a position p is kept at p modulo the
+// row's width, so on longer texts a later position takes an earlier one's
+// place).  Once the rows reach kMemoMaxBytes no new row is made and their
+// states are not kept.
+class Memo {
+ public:
+  Memo(size_t nodes, const char* text) : nodes_(nodes), text_(text) {}
+
+  const Remembered* find(const State& st) const {
+    const std::vector<Remembered>* row = row_of(st);
+    if (row == nullptr || row->empty()) return nullptr;
+    const Remembered& m = (*row)[static_cast<size_t>(st.off) % width_];
+    return m.off == st.off ? &m : nullptr;
+  }
+
+  void add(const State& st, Remembered m) {
+    if (first_row_.empty()) {
+      first_row_.assign(nodes_, 0);
+      while (width_ + 1 < kMemoWindow && text_[width_] != '\0') ++width_;
+      ++width_;  // the terminator's position
+    }
+    if (first_row_[st.node] == 0) {
+      rows_.resize(rows_.size() + kRowsPerNode);
+      first_row_[st.node] = rows_.size() - kRowsPerNode + 1;
+    }
+    std::vector<Remembered>& row = *row_of(st);
+    if (row.empty()) {
+      const size_t bytes = width_ * sizeof(Remembered);
+      if (bytes_ + bytes > kMemoMaxBytes) return;
+      row.assign(width_, Remembered{});
+      bytes_ += bytes;
+    }
+    m.off = st.off;
+    row[static_cast<size_t>(st.off) % width_] = m;
+  }
+
+ private:
+  static constexpr size_t kRowsPerNode = 4;  // two kinds of state, two escape flags
+
+  std::vector<Remembered>* row_of(const State& st) {
+    if (first_row_.empty() || first_row_[st.node] == 0) return nullptr;
+    const size_t k = static_cast<size_t>(st.held) * 2 + (st.escaped ? 1 : 0);
+    return &rows_[first_row_[st.node] - 1 + k];
+  }
+  const std::vector<Remembered>* row_of(const State& st) const {
+    return const_cast<Memo*>(this)->row_of(st);
+  }
+
+  size_t nodes_;                               // slots of the pattern
+  const char* text_;                           // the call's start position
+  size_t width_ = 0;                           // positions a row holds
+  std::vector<size_t> first_row_;              // per node: 1 + index of its first row, or 0
+  std::vector<std::vector<Remembered>> rows_;  // kRowsPerNode rows per node that has any
+  size_t bytes_ = 0;                           // size of the rows made
+};
+
+// A loop state whose outcome is not known yet.
+struct Pending {
+  State state;     // the state
+  uint64_t names;  // names written before the state was reached
+};
+
 bool is_ident(unsigned char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
 }
@@ -55,8 +179,20 @@ bool is_ident(unsigned char c) {
 struct Walker {
   MatchContext& ctx;                 // line start, escape flag, comparison
   const std::vector<int32_t>& code;  // the compiled pattern (ends with a 0 slot)
-  const char** strtptr;              // caller's start slot, or null
+  const char** strtptr;              // caller's start slot, or the walker's own
   char* mstring;                     // caller's name buffer, or null
+  const char* base;                  // where the call started; offsets count from here
+  uint64_t steps = 0;                // nodes visited and loop rounds so far
+  bool remembering = false;          // more than ctx.memo_after steps were taken
+  Memo memo;                         // remembered loop outcomes
+  std::vector<Pending> pending;      // states of the running loops, innermost last
+  uint64_t names = 0;                // names written so far, replayed ones included
+  const char* name_from = nullptr;   // the last name written
+  size_t name_len = 0;               // and its length
+
+  Walker(MatchContext& c, const std::vector<int32_t>& p, const char** slot, char* name,
+         const char* from)
+      : ctx(c), code(p), strtptr(slot), mstring(name), base(from), memo(p.size(), from) {}
 
   // Walks from node `i` at position `s`; the position after the match or null.
   const char* walk(const char* s, size_t i);
@@ -67,7 +203,12 @@ struct Walker {
   }
   bool literal_equal(const char* s, size_t i) const;
   const char* any_text(const char* s, size_t i);
+  const char* any_text_loop(const char* s, size_t i);
   const char* name(const char* s, size_t i);
+  void put_name(const char* from, size_t len);
+  const char* name_loop(const char* s, size_t i);
+  bool recall(Held held, size_t i, const char* s1, const char*& r, const char*& at);
+  const char* settle(size_t mark, const char* r, const char* at);
 };
 
 // An element at a node of kind `kind` did not match.  With HASALT the next
@@ -102,6 +243,7 @@ const char* Walker::walk(const char* s, size_t i) {
   if (strtptr != nullptr) *strtptr = nullptr;
   bool matched = false;
   for (;;) {
+    ++steps;
     const int32_t kind = code[i];
     if (kind == 0) return s;
     if ((kind & LITERAL) != 0) {
@@ -175,8 +317,19 @@ const char* Walker::walk(const char* s, size_t i) {
   }
 }
 
-// "\a": the shortest text after which the rest of the level matches.
+// "\a": the shortest text after which the rest of the level matches.  The
+// element and the rounds its loop passes learn the loop's outcome when it
+// ends; on a success the start slot holds where it succeeded.
 const char* Walker::any_text(const char* s, size_t i) {
+  const size_t mark = pending.size();
+  const char* r = nullptr;
+  const char* at = nullptr;
+  if (recall(Held::kWhole, i, s, r, at)) return r;
+  r = any_text_loop(s, i);
+  return settle(mark, r, *strtptr);
+}
+
+const char* Walker::any_text_loop(const char* s, size_t i) {
   const size_t next = i + kSpecialSlots;
   const bool optional = (code[i] & OPTIONAL) != 0;
   // A plain literal run next can only match where its first character stands:
@@ -184,6 +337,10 @@ const char* Walker::any_text(const char* s, size_t i) {
   const bool quick = code[next] == static_cast<int32_t>(LITERAL);
   const char first = quick ? static_cast<char>(code[next + kLiteralHeadSlots]) : '\0';
   for (const char* s1 = s;; ++s1) {
+    ++steps;
+    const char* at = nullptr;
+    const char* rest = nullptr;
+    if ((s1 != s || optional) && recall(Held::kRound, i, s1, rest, at)) return rest;
     if (quick) {
       while (*s1 != first) {
         if (*s1 == '\0') return fail();
@@ -202,26 +359,109 @@ const char* Walker::any_text(const char* s, size_t i) {
 }
 
 // "\p": the shortest non-empty identifier run after which the rest matches.
+// The element learns the loop's whole outcome, name included, when it ends.
 const char* Walker::name(const char* s, size_t i) {
+  const size_t mark = pending.size();
+  const char* r = nullptr;
+  const char* at = nullptr;
+  if (recall(Held::kWhole, i, s, r, at)) return r;
+  r = name_loop(s, i);
+  return settle(mark, r, nullptr);
+}
+
+// The rounds the loop passes learn its outcome without the name, which
+// depends on where the name starts.
+const char* Walker::name_loop(const char* s, size_t i) {
   const size_t next = i + kSpecialSlots;
   const bool optional = (code[i] & OPTIONAL) != 0;
+  const size_t mark = pending.size();
   for (const char* s1 = s;; ++s1) {
-    const char* r = walk(s1, next);
+    ++steps;
+    const char* r = nullptr;
+    const char* at = nullptr;
+    if (s1 != s && recall(Held::kRound, i, s1, r, at)) {
+      if (r == nullptr) return settle(mark, r, nullptr);
+      s1 = at;
+    } else {
+      r = walk(s1, next);
+    }
     if (r != nullptr) {
       if (s1 != s) {
-        if (mstring != nullptr) {
-          const size_t len = static_cast<size_t>(s1 - s);
-          std::memcpy(mstring, s, len);
-          mstring[len] = '\0';
-        }
+        settle(mark, r, s1);
+        put_name(s, static_cast<size_t>(s1 - s));
         return r;
       }
       if (optional) return r;
       return fail();
     }
-    if (!is_ident(static_cast<unsigned char>(*s1))) return fail();
+    if (!is_ident(static_cast<unsigned char>(*s1))) return settle(mark, fail(), nullptr);
     ctx.escaped = false;
   }
+}
+
+// Writes the name `len` characters from `from` into the caller's buffer.
+void Walker::put_name(const char* from, size_t len) {
+  if (mstring == nullptr) return;
+  std::memcpy(mstring, from, len);
+  mstring[len] = '\0';
+  ++names;
+  name_from = from;
+  name_len = len;
+}
+
+// The loop of node `i` stands at `s1` as `held` says.  When what it does from
+// this state is remembered, its effects are replayed, `r` gets its end (null
+// when it failed), `at` where it succeeded, and the result is true.
+// Otherwise the state is noted as pending (while remembering) and the result
+// is false.
+bool Walker::recall(Held held, size_t i, const char* s1, const char*& r, const char*& at) {
+  if (i == 0) return false;  // the leading any-text runs once per call
+  if (!remembering) {
+    if (steps <= ctx.memo_after) return false;
+    remembering = true;
+  }
+  const ptrdiff_t off = s1 - base;
+  if (off > kMemoMaxOffset) return false;
+  const State st{i, held, ctx.escaped, static_cast<int32_t>(off)};
+  const Remembered* m = memo.find(st);
+  if (m == nullptr) {
+    if (pending.size() < kMemoMaxPending) pending.push_back({st, names});
+    return false;
+  }
+  if (m->name_len != kNone) put_name(base + m->name_at, static_cast<size_t>(m->name_len));
+  *strtptr = m->slot == kNone ? nullptr : base + m->slot;
+  ctx.escaped = m->escaped;
+  r = m->end == kNone ? nullptr : base + m->end;
+  at = m->at == kNone ? nullptr : base + m->at;
+  return true;
+}
+
+// A loop ends with end `r` (null when it failed), having succeeded at `at`;
+// the start slot, the escape flag and the last name written are as it left
+// them.  Every state it noted since `mark` gets that outcome.  Returns `r`.
+const char* Walker::settle(size_t mark, const char* r, const char* at) {
+  if (pending.size() <= mark) return r;
+  auto offset = [this](const char* p, int32_t& out) {
+    if (p == nullptr) return true;
+    const ptrdiff_t off = p - base;
+    out = static_cast<int32_t>(off);
+    return off >= 0 && off <= kMemoMaxOffset;
+  };
+  Remembered m;
+  m.escaped = ctx.escaped;
+  bool fits = offset(r, m.end) && offset(at, m.at) && offset(*strtptr, m.slot);
+  int32_t last_at = kNone;
+  if (names > 0) {
+    fits = fits && offset(name_from, last_at) && name_len <= static_cast<size_t>(kMemoMaxOffset);
+  }
+  for (size_t k = mark; fits && k < pending.size(); ++k) {
+    const bool wrote = names > pending[k].names;  // the last name came after this state
+    m.name_at = wrote ? last_at : kNone;
+    m.name_len = wrote ? static_cast<int32_t>(name_len) : kNone;
+    memo.add(pending[k].state, m);
+  }
+  pending.resize(mark);
+  return r;
 }
 
 }  // namespace
@@ -244,8 +484,11 @@ const char* expmatch(MatchContext& ctx, const char* s, const Pattern* re, const 
                      char* mstring) {
   if (strtptr != nullptr) *strtptr = nullptr;
   if (re == nullptr || re->code.empty() || s == nullptr) return nullptr;
-  Walker w{ctx, re->code, strtptr, mstring};
-  return w.walk(s, 0);
+  const char* own_slot = nullptr;  // stands in for a start slot the caller does not want
+  Walker w(ctx, re->code, strtptr != nullptr ? strtptr : &own_slot, mstring, s);
+  const char* r = w.walk(s, 0);
+  ctx.steps += w.steps;
+  return r;
 }
 
 }  // namespace srcfmt::re

@@ -62,12 +62,19 @@ int exact_strncmp(const char* s1, const char* s2, int n);
 // end of `s1` differs from every character of `s2` (even from its end).
 int lc_strncmp(const char* s1, const char* s2, int n);
 
+// Steps one expmatch call takes before it starts remembering the outcomes of
+// its "\a" and "\p" loops (match.cpp).  Below this a call is cheap however
+// it goes, and remembering would only cost.
+inline constexpr std::uint64_t kMemoAfterSteps = 16384;
+
 // The matcher's view of the current line.
 struct MatchContext {
   const char* start = nullptr;         // _start: first position of the line
   bool escaped = false;                // _escaped: carried from call to call
   bool onecase = false;                // language ignores case
   Compare re_strncmp = exact_strncmp;  // must agree with `onecase`
+  std::uint64_t steps = 0;             // work of all calls so far: nodes visited, positions tried
+  std::uint64_t memo_after = kMemoAfterSteps;  // steps of one call before it remembers
 };
 
 // Matches `re` against the line from position `s` (inside the line that
@@ -77,7 +84,11 @@ struct MatchContext {
 // receives where the match starts (nullptr when none).  `mstring`, if
 // given, receives a name captured by "\p"; it must hold a line's length
 // plus one byte.  Updates ctx.escaped as the any-text and name elements
-// pass characters.
+// pass characters, and adds the call's work to ctx.steps.  ctx.memo_after
+// changes only how fast a call is, never what it reports: with any value
+// short of the largest, a call's time is polynomial in the text's length and
+// the pattern's size (tests set 0 to remember from the first step; the
+// largest value never remembers, which benchmarks use for comparison).
 const char* expmatch(MatchContext& ctx, const char* s, const Pattern* re, const char** strtptr,
                      char* mstring);
 

@@ -5,6 +5,7 @@
 // against the reference on generated cases).
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -40,10 +41,12 @@ inline int offset(const char* p, const std::string& line) {
 
 // Runs expmatch with pattern `p` (may be null) on `line` from offset `from`.
 // The start slot and the name buffer hold junk before the call, so a slot the
-// call should have set but did not shows.
+// call should have set but did not shows.  `memo_after` is the context's
+// (0: remember from the first step).
 inline Outcome by_expmatch(const Pattern* p, const std::string& line, int from, bool esc_in,
-                           bool onecase) {
+                           bool onecase, std::uint64_t memo_after = kMemoAfterSteps) {
   MatchContext ctx;
+  ctx.memo_after = memo_after;
   ctx.start = line.c_str();
   ctx.escaped = esc_in;
   ctx.onecase = onecase;

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <random>
 #include <string>
 #include <vector>
@@ -31,6 +32,9 @@ using testing::show;
 constexpr int kPatterns = 60000;       // generated patterns
 constexpr int kLinesPerPattern = 12;   // generated lines tried with each
 constexpr unsigned kSeed = 20240611u;  // fixed, so a failure can be replayed
+constexpr int kNestedPatterns = 6000;  // generated patterns with several "\a" or "\p"
+constexpr int kNestedLoopsMax = 4;     // "\a" and "\p" in one of them, at most
+constexpr int kNestedLineMax = 24;     // characters of a line tried with them, at most
 
 Outcome by_reference(const char* re, const std::string& line, int from, bool esc, bool oc) {
   std::string name = kUntouched;
@@ -70,7 +74,22 @@ std::string random_line(std::mt19937& rng) {
   return line;
 }
 
-TEST(Reference, AgreesOnGeneratedCases) {
+// Runs one case both ways; a disagreement counts in `failures`.
+void agree(const std::string& re, const Pattern& p, const std::string& line, int from, bool esc,
+           bool oc, std::uint64_t memo_after, int& failures) {
+  const Outcome got = by_expmatch(&p, line, from, esc, oc, memo_after);
+  const Outcome want = by_reference(re.c_str(), line, from, esc, oc);
+  if (!(got == want)) {
+    ++failures;
+    ADD_FAILURE() << "pattern «" << re << "» line «" << line << "» from " << from << " esc " << esc
+                  << " onecase " << oc << " memo_after " << memo_after
+                  << "\n  expmatch:  " << show(got) << "\n  reference: " << show(want) << "\n"
+                  << dump(p);
+  }
+}
+
+// The generated cases with the given ctx.memo_after.
+void agree_on_generated(std::uint64_t memo_after) {
   std::mt19937 rng(kSeed);
   int failures = 0;
   for (int i = 0; i < kPatterns && failures < 10; ++i) {
@@ -83,15 +102,64 @@ TEST(Reference, AgreesOnGeneratedCases) {
       const int from = static_cast<int>(rng() % (line.size() + 1));
       const bool esc = rng() % 2 == 0;
       const bool oc = rng() % 4 == 0;
-      const Outcome got = by_expmatch(&*p, line, from, esc, oc);
-      const Outcome want = by_reference(re.c_str(), line, from, esc, oc);
-      if (!(got == want)) {
-        ++failures;
-        ADD_FAILURE() << "pattern «" << re << "» line «" << line << "» from " << from << " esc "
-                      << esc << " onecase " << oc << "\n  expmatch:  " << show(got)
-                      << "\n  reference: " << show(want) << "\n"
-                      << dump(*p);
-      }
+      agree(re, *p, line, from, esc, oc, memo_after, failures);
+    }
+  }
+}
+
+TEST(Reference, AgreesOnGeneratedCases) {
+  agree_on_generated(kMemoAfterSteps);
+}
+
+// The same cases with the matcher remembering loop outcomes from its first
+// step: remembering changes no result.
+TEST(Reference, AgreesOnGeneratedCasesWhenRemembering) {
+  agree_on_generated(0);
+}
+
+// Patterns with several "\a" and "\p" one after another (the shapes that are
+// slow without remembering), "\e" between them and names in groups that may
+// fail later, on longer lines of identifiers, backslashes and stops.
+std::string nested_pattern(std::mt19937& rng) {
+  static const std::vector<std::string> loops = {"\\a", "\\a?", "\\p", "\\p?"};
+  static const std::vector<std::string> others = {"x",   "y",  "\\e", "\\d",   "\\(", "(\\p\\()",
+                                                  "(x|", "y)", "|",   "(\\a?", ")",   "\\\\",
+                                                  "?",   "$",  "^",   "\"",    "z"};
+  std::uniform_int_distribution<size_t> loop(0, loops.size() - 1);
+  std::uniform_int_distribution<size_t> other(0, others.size() - 1);
+  std::uniform_int_distribution<int> count(2, kNestedLoopsMax);
+  std::string p;
+  for (int n = count(rng); n > 0; --n) {
+    p += loops[loop(rng)];
+    if (rng() % 2 == 0) p += others[other(rng)];
+  }
+  if (rng() % 2 == 0) p += others[other(rng)];
+  return p;
+}
+
+std::string nested_line(std::mt19937& rng) {
+  static const std::string chars = "xxxyyz_\\\\( \"";
+  std::uniform_int_distribution<size_t> pick(0, chars.size() - 1);
+  std::uniform_int_distribution<int> length(0, kNestedLineMax);
+  std::string line;
+  for (int n = length(rng); n > 0; --n) line += chars[pick(rng)];
+  if (rng() % 2 == 0) line += '\n';
+  return line;
+}
+
+TEST(Reference, AgreesOnNestedLoops) {
+  std::mt19937 rng(kSeed + 1);
+  int failures = 0;
+  for (int i = 0; i < kNestedPatterns && failures < 10; ++i) {
+    const std::string re = nested_pattern(rng);
+    const std::optional<Pattern> p = convexp(re.c_str());
+    for (int k = 0; k < kLinesPerPattern; ++k) {
+      const std::string line = nested_line(rng);
+      const int from = static_cast<int>(rng() % (line.size() + 1));
+      const bool esc = rng() % 2 == 0;
+      const bool oc = rng() % 4 == 0;
+      agree(re, *p, line, from, esc, oc, 0, failures);
+      agree(re, *p, line, from, esc, oc, kMemoAfterSteps, failures);
     }
   }
 }

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # memory.sh - peak memory of srcfmt against the size of its input: formats
 # generated C sources of 1 MB and 200 MB (and 200 MB without a line feed, and
-# 200 MB inside one comment that never ends) with share/srcfmtdefs -lc and
-# prints the peak resident set size of each run.  Streaming input and output
+# 200 MB inside one comment that never ends) with share/srcfmtdefs -lc, and
+# 1 MB and 10 MB of long lines under patterns that make the matcher keep its
+# tables of remembered outcomes, and prints the peak resident set size of
+# each run.  Streaming input and output
 # keep it the same few MB whatever the size.
 #
 #   bench/memory.sh [SRCFMT]
@@ -57,12 +59,19 @@ make_source() { # file size-in-MiB chunk [first-chunk]
   } | head -c "$size" >"$out"
 }
 
+# Patterns whose matcher keeps tables of remembered outcomes (several nested
+# any-texts and names), and long lines that make it use them.
+printf '%s\n' 'nest:kw=int:ce=$:cb=\a\a\a\a\a\a\a\a\az:pb=^\a?\p\d?\(\a?\a?\p\d?\(\a?\p\d?\(\a?\)\d?{?:' \
+  >"$work/nest.defs"
+awk 'BEGIN { l = ""; while (length(l) < 510) l = l "ffff(gggg(hhhh(x yyyy "; for (i = 0; i < 128; i++) print substr(l, 1, 510) }' \
+  >"$work/long.chunk"
+
 measure() { # label size-in-MiB chunk [first-chunk]
   local label=$1
   make_source "$work/input.c" "${@:2}"
   local t0 t1 kb
   t0=$(date +%s.%N)
-  kb=$(peak_kb "$bin" -d "$src/share/srcfmtdefs" -lc "$work/input.c")
+  kb=$(peak_kb "$bin" -d "${defs:-$src/share/srcfmtdefs}" "-l${lang:-c}" "$work/input.c")
   t1=$(date +%s.%N)
   awk -v l="$label" -v m="$2" -v kb="$kb" -v t="$t1 $t0" 'BEGIN {
     split(t, s, " "); printf "%-34s %6d MiB   peak RSS %7.1f MiB   %6.2f s\n", l, m, kb / 1024, s[1] - s[2] }'
@@ -74,3 +83,6 @@ measure "C source" 1 "$work/c.chunk"
 measure "C source" 200 "$work/c.chunk"
 measure "C source without line feeds" 200 "$work/flat.chunk"
 measure "C source inside an open comment" 200 "$work/c.chunk" "$work/open.chunk"
+echo "srcfmt -d nest.defs -lnest FILE  (nested \\a and \\p patterns)"
+defs=$work/nest.defs lang=nest measure "lines of 510 characters" 1 "$work/long.chunk"
+defs=$work/nest.defs lang=nest measure "lines of 510 characters" 10 "$work/long.chunk"

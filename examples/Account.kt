@@ -16,7 +16,7 @@ class Account(val owner: String) {
         balance -= amount
     }
 
-    override fun toString() = "$owner: ${balance / 100}.${"%02d".format(balance % 100)}"
+    override fun toString() = String.format("%s: %d.%02d", owner, balance / 100, balance % 100)
 }
 
 fun main() {

@@ -21,6 +21,7 @@ if [ $# -ne 1 ]; then
 	exit 2
 fi
 mkdir -p "$dest"
-archive="$dest/$(basename "$1")-$(date +%Y%m%d).tar.gz"
+name=$(basename "$1")
+archive="$dest/$name-$(date +%Y%m%d).tar.gz"
 tar -czf "$archive" "$1" && log "wrote $archive"
 prune

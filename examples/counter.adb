@@ -2,7 +2,7 @@
 with Ada.Text_IO; use Ada.Text_IO;
 
 procedure Counter is
-   Letters, Digits, Others : Natural := 0;
+   Letters, Figures, Rest : Natural := 0;
 
    --  True for the letters A to Z in either case.
    function Is_Letter (C : Character) return Boolean is
@@ -16,9 +16,9 @@ procedure Counter is
          if Is_Letter (Line (I)) then
             Letters := Letters + 1;
          elsif Line (I) in '0' .. '9' then
-            Digits := Digits + 1;
+            Figures := Figures + 1;
          else
-            Others := Others + 1;
+            Rest := Rest + 1;
          end if;
       end loop;
    end Count;
@@ -26,6 +26,6 @@ procedure Counter is
 begin
    Count ("Ada 2012, ""quoted"" text");
    Put_Line ("letters:" & Natural'Image (Letters)
-             & " digits:" & Natural'Image (Digits)
-             & " others:" & Natural'Image (Others));
+             & " digits:" & Natural'Image (Figures)
+             & " others:" & Natural'Image (Rest));
 end Counter;

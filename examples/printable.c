@@ -9,7 +9,8 @@
 #define PER_LINE 16
 
 static const char all[] =
-    " !\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`abcdefghijklmnopqrstuvwxyz{|}~";
+    " !\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_"
+    "`abcdefghijklmnopqrstuvwxyz{|}~";
 
 /* Writes the characters of text in rows of PER_LINE, each row tab-indented. */
 static void show(const char *text)

@@ -84,11 +84,12 @@ struct MatchContext {
 // receives where the match starts (nullptr when none).  `mstring`, if
 // given, receives a name captured by "\p"; it must hold a line's length
 // plus one byte.  Updates ctx.escaped as the any-text and name elements
-// pass characters, and adds the call's work to ctx.steps.  ctx.memo_after
-// changes only how fast a call is, never what it reports: with any value
-// short of the largest, a call's time is polynomial in the text's length and
-// the pattern's size (tests set 0 to remember from the first step; the
-// largest value never remembers, which benchmarks use for comparison).
+// pass characters, and adds the call's work (nodes visited, loop rounds) to
+// ctx.steps.  ctx.memo_after changes only how fast a call is, never what it
+// reports: with the default, a call's time is polynomial in the text's
+// length and the pattern's size, within the memory limits of
+// docs/patterns.md (tests set 0 to remember from the first step; the largest
+// value never remembers, which benchmarks use for comparison).
 const char* expmatch(MatchContext& ctx, const char* s, const Pattern* re, const char** strtptr,
                      char* mstring);
 

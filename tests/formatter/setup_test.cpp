@@ -15,9 +15,11 @@ namespace {
 std::vector<std::string> messages;
 void record(const char* msg) { messages.emplace_back(msg); }
 
-// Writes `text` as a database file and returns its path.
+// Writes `text` as a database file of the running test and returns its path
+// (tests may run in parallel processes, so every test has its own file).
 std::string database(const std::string& text) {
-  std::string path = ::testing::TempDir() + "setup_test_defs";
+  std::string path = ::testing::TempDir() + "setup_test_" +
+                     ::testing::UnitTest::GetInstance()->current_test_info()->name();
   std::ofstream(path, std::ios::binary) << text;
   return path;
 }

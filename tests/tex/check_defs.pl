@@ -62,10 +62,10 @@ for my $e (@entries) {
     my $len = length $m;
     bad("'$names' is $len characters after merging (limit $kMaxEntry)")
         if $len > $kMaxEntry;
-    # An empty field ("::") hides the field after it from every query.
-    my $fields = $m;
-    $fields =~ s/\\:/\x01/g;
-    bad("'$names' has an empty field") if $fields =~ /::/;
+    # An empty field ("::") hides the field after it from every query.  The
+    # field walk splits at every colon, also at an escaped one, so a value
+    # ending in "\:" makes an empty field too.
+    bad("'$names' has an empty field") if $m =~ /::/;
     printf "%-40s %4d\n", substr($names, 0, 40), $len if $ENV{VERBOSE};
 }
 exit $fail;

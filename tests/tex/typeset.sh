@@ -6,8 +6,8 @@
 #   typeset.sh SRCFMT SRC_DIR WORK_DIR [ENGINE] [EXAMPLE...]
 #
 # ENGINE is pdftex (the default) or luatex.  EXAMPLE names files under
-# SRC_DIR/examples (default: all of them, except *.utf8.* files, which only
-# luatex can show).  The language of an example is its file extension, or its
+# SRC_DIR/examples (default: all of them; *.utf8.* files only with luatex
+# when DejaVu Sans Mono is installed, package fonts-dejavu-core).  The language of an example is its file extension, or its
 # whole name when it has none (Makefile); every one is an alias in
 # share/srcfmtdefs.
 #
@@ -40,7 +40,10 @@ examples=("$@")
 if [ ${#examples[@]} = 0 ]; then
   for f in "$src"/examples/*; do
     name=$(basename "$f")
-    case $name in *.utf8.*) continue ;; esac
+    case $name in *.utf8.*)
+      # UTF-8 text needs luatex and the DejaVu Sans Mono font texlst.lua loads.
+      [ "$engine" = luatex ] && kpsewhich -format="truetype fonts" DejaVuSansMono.ttf >/dev/null 2>&1 || continue ;;
+    esac
     examples+=("$name")
   done
 fi

@@ -56,7 +56,8 @@ make_source() { # file size-in-MiB chunk [first-chunk]
     [ $# -ge 4 ] && cat "$4"
     local n=$(((size + $(stat -c %s "$piece") - 1) / $(stat -c %s "$piece")))
     for ((i = 0; i < n; i++)); do cat "$piece"; done
-  } | head -c "$size" >"$out"
+  } | head -c "$size" >"$out" || true # the writer may be cut off by head (status 141)
+  [ "$(stat -c %s "$out")" -eq "$size" ]
 }
 
 # Patterns whose matcher keeps tables of remembered outcomes (several nested

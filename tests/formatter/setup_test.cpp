@@ -119,3 +119,34 @@ TEST(Setup, FailuresReportAndReturn) {
 
 }  // namespace
 }  // namespace srcfmt::fmt
+
+namespace srcfmt::fmt {
+namespace {
+
+// The keyword index built by the setup must give what a walk of the whole
+// table gives, for every identifier, in exact and case-ignoring languages.
+TEST(Setup, KeywordIndexAgreesWithTableWalk) {
+  const std::string kw = "if IF If in int integer # #define #def end. do done _x x_1 a b";
+  for (bool onecase : {false, true}) {
+    Settings set;
+    LanguageDef indexed;
+    std::string entry = "x:kw=" + kw + (onecase ? ":oc:\n" : ":\n");
+    ASSERT_EQ(load(database(entry), "x", set, indexed), SetupResult::ok);
+    LanguageDef walked = indexed;  // same table, no index: iskw walks it
+    walked.kwindex = KeywordIndex{};
+    // walked's keyword pointers still point into indexed.strings, which lives on.
+    const char alphabet[] = "ifntegrdoI#_x1ab.";
+    unsigned seed = 12345;
+    for (int t = 0; t < 20000; ++t) {
+      char text[12];
+      int len = 1 + static_cast<int>((seed = seed * 1103515245u + 12345u) >> 16) % 10;
+      for (int i = 0; i < len; ++i)
+        text[i] = alphabet[((seed = seed * 1103515245u + 12345u) >> 16) % (sizeof alphabet - 1)];
+      text[len] = '\0';
+      ASSERT_EQ(iskw(indexed, text), iskw(walked, text)) << text << " onecase " << onecase;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace srcfmt::fmt

@@ -63,7 +63,6 @@ class Writer {
     len_ += n;
   }
   void puts(const char* s);  // a NUL-terminated text
-  void printf_num(int v);    // a decimal number
 
   // Bulk writing without a call per character: space(n) makes at least n
   // bytes (n <= kSize) free, draining first when fewer are, and returns

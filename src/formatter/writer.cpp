@@ -8,20 +8,6 @@ namespace srcfmt::fmt {
 
 void Writer::puts(const char* s) { put(s, std::strlen(s)); }
 
-void Writer::printf_num(int v) {
-  char tmp[16];
-  int n = 0;
-  unsigned u = v < 0 ? 0u - static_cast<unsigned>(v) : static_cast<unsigned>(v);
-  do {
-    tmp[n++] = static_cast<char>('0' + u % 10);
-    u /= 10;
-  } while (u != 0);
-  if (v < 0) tmp[n++] = '-';
-  char out[16];
-  for (int i = 0; i < n; ++i) out[i] = tmp[n - 1 - i];
-  put(out, static_cast<size_t>(n));
-}
-
 void Writer::write_through(const char* s, size_t n) {
   if (n != 0 && std::fwrite(s, 1, n, f_) != n) failed_ = true;
 }

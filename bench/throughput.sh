@@ -58,25 +58,12 @@ FLOOR=$WORK/floor
 ${CXX:-c++} -std=c++20 -O3 -DNDEBUG -o "$FLOOR" "$ROOT/bench/floor.cpp"
 
 # --- language database --------------------------------------------------------
-# The bundled database when it has a C entry; otherwise a realistic C entry
-# written here (about 40 keywords, both comment forms, strings and character
-# literals with escapes, blocks and a procedure pattern).  SYNC(bench-c-entry)
+# The bundled database and its C entry.
 DEFS=$ROOT/share/srcfmtdefs
-if [[ -f $DEFS ]] && grep -Eq '^(c|[^#:]*\|c)(\||:)' "$DEFS"; then
-  DEFS_NOTE="share/srcfmtdefs"
-else
-  DEFS=$WORK/srcfmtdefs
-  DEFS_NOTE="fallback C entry (share/srcfmtdefs has none)"
-  cat >"$DEFS" <<'EOF'
-# C entry for the throughput benchmark.
-c|C|c language:\
-	:pb=^\d?(\p\d)?\*?\p\d?\(\a\)\d?$:\
-	:bb={:be=}:cb=/*:ce=*/:ab=//:ae=$:sb=":se=\e":lb=':le=\e':\
-	:kw=auto break case char const continue default do double else enum extern\
-	float for goto if inline int long register return short signed sizeof static\
-	struct switch typedef union unsigned void volatile while\
-	#define #else #endif #if #ifdef #ifndef #include:
-EOF
+DEFS_NOTE="share/srcfmtdefs"
+if ! [[ -f $DEFS ]] || ! grep -Eq '^(c|[^#:]*\|c)(\||:)' "$DEFS"; then
+  echo "throughput.sh: $DEFS has no C entry" >&2
+  exit 1
 fi
 
 # --- corpus -------------------------------------------------------------------

@@ -1,7 +1,7 @@
 // bench_lang.h - the C language definition and the sample lines shared by the
 // micro-benchmarks (match_bench.cpp, emitter_bench.cpp, scanner_bench.cpp).
-// It mirrors the fallback C entry that bench/throughput.sh writes, so the
-// micro figures and the whole-run figures describe the same language.
+// It mirrors the C entry that bench/same_output.sh writes, a typical C
+// language of about 40 keywords.
 // Measuring aid only; not covered by tests.
 #pragma once
 
@@ -16,8 +16,7 @@
 
 namespace srcfmt::bench {
 
-// The C entry of the fallback database that bench/throughput.sh writes.
-// SYNC(bench-c-entry)
+// The C entry that bench/same_output.sh writes.  SYNC(bench-c-entry)
 inline constexpr char kCEntry[] =
     "c|C|c language:\\\n"
     "\t:pb=^\\d?(\\p\\d)?\\*?\\p\\d?\\(\\a\\)\\d?$:\\\n"

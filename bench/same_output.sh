@@ -19,6 +19,7 @@ mkdir -p "$dir"
 defs=$dir/srcfmtdefs
 cat >"$defs" <<'DEFS'
 # A C entry of its own, so the comparison does not move with the bundled one.
+# SYNC(bench-c-entry)
 c|C|c language:\
 	:pb=^\d?(\p\d)?\*?\p\d?\(\a\)\d?$:\
 	:bb={:be=}:cb=/*:ce=*/:ab=//:ae=$:sb=":se=\e":lb=':le=\e':\

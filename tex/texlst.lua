@@ -27,13 +27,19 @@ end
 
 -- Builds the font table for a TrueType/OpenType file at size (scaled
 -- points; a negative size is a scale factor times 1000, design size 10pt).
+local raw_fonts = {} -- fontloader tables by path, read once per run
+
 local function load_outline(path, size)
-  local handle = fontloader.open(path)
-  if not handle then
-    return nil
+  local raw = raw_fonts[path]
+  if not raw then
+    local handle = fontloader.open(path)
+    if not handle then
+      return nil
+    end
+    raw = fontloader.to_table(handle)
+    fontloader.close(handle)
+    raw_fonts[path] = raw
   end
-  local raw = fontloader.to_table(handle)
-  fontloader.close(handle)
   if size < 0 then
     size = math.floor(-size * 655360 / 1000)
   end

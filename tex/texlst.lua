@@ -298,15 +298,28 @@ local function process_line(line)
   return (line:gsub('[\128-\255]+', fix_run))
 end
 
+-- The listing faces, when listing_begin is called without font ids.
+local face_names = { 'tlst@tt', 'tlst@sl', 'tlst@it', 'tlst@bf', 'lst@tt', 'lst@sl', 'lst@it', 'lst@bf' }
+
 -- Starts the filter.  The arguments are the ids of the listing's fonts
--- (\fontid): a character one of them lacks shows as the placeholder.  The
--- placeholder is U+FFFD, or "?" when a font lacks even that.
+-- (\fontid); without any, the fonts \tlst@tt, \tlst@sl, \tlst@it, \tlst@bf
+-- (or \lst@...) that exist.  A character one of them lacks shows as the
+-- placeholder: the fonts' U+FFFD glyph, or "?" when a font lacks that.
 function texlst.listing_begin(...)
   if filter then
     return
   end
   filter = { fonts = {}, seen = {}, mark = placeholder }
-  for _, id in ipairs({ ... }) do
+  local ids = { ... }
+  if #ids == 0 then
+    for _, name in ipairs(face_names) do
+      local id = font.id(name)
+      if id and id > 0 then
+        ids[#ids + 1] = id
+      end
+    end
+  end
+  for _, id in ipairs(ids) do
     local f = font.getfont(id)
     local chars = f and f.characters or {}
     filter.fonts[#filter.fonts + 1] = chars

@@ -23,6 +23,7 @@
 #include <string_view>
 
 #include "fuzz_support.h"
+#include "pattern_listing.h"
 #include "regexp.h"
 
 namespace {
@@ -104,7 +105,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     check_nodes(*p);
     require(!re::dump(*p).empty(), "empty listing");
     std::vector<unsigned char> compact;
-    if (p->bytes(compact)) require(compact.size() == p->code.size(), "compact form of other size");
+    if (re::compact_bytes(*p, compact))
+      require(compact.size() == p->code.size(), "compact form of other size");
   }
 
   const size_t len = line_text.size();

@@ -1,12 +1,20 @@
 // driver.cpp - the run driver: reads the command line in order, frames the
 // document, and formats each input (a named file or standard input).
 // Tested by the golden cases in tests/golden/cases.
+#include "driver.h"
+
 #include <cerrno>
 #include <cstring>
 #include <ctime>
 #include <string>
 
-#include "formatter.h"
+#include "emitter.h"
+#include "input.h"
+#include "job.h"
+#include "scanner.h"
+#include "settings.h"
+#include "setup.h"
+#include "writer.h"
 
 #ifndef SRCFMT_VERSION
 #define SRCFMT_VERSION "0.0"
@@ -25,18 +33,20 @@ constexpr const char* kMonths[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
 
 // The whole run's state.
 struct Run {
-  Writer out{stdout};   // the document
-  Settings set;         // options read so far
-  LanguageDef lang;     // language of the current input
-  ScanState st;         // scanner state of the current input
-  Input in;             // the current standard input
-  std::string fname;    // name written into file lines
+  Writer out{stdout};  // the document
+  Settings set;        // options read so far
+  LanguageDef lang;    // language of the current input
+  ScanState st;        // scanner state of the current input
+  Input in;            // the current standard input
+  std::string fname;   // name written into file lines
 };
 
 // Outcome of formatting one input.
 enum class Step { go_on, stop };
 
-void write_stderr(const char* msg) { defs::report_to_stderr(msg); }
+void write_stderr(const char* msg) {
+  defs::report_to_stderr(msg);
+}
 
 // The leading decimal number of `p`, as the C library's atoi reads it, kept
 // to 16 bits.
@@ -45,7 +55,8 @@ int16_t parse_tab(const char* p) {
   bool neg = false;
   if (*p == '+' || *p == '-') neg = *p++ == '-';
   uint16_t v = 0;
-  for (; *p >= '0' && *p <= '9'; ++p) v = static_cast<uint16_t>(v * 10u + static_cast<unsigned>(*p - '0'));
+  for (; *p >= '0' && *p <= '9'; ++p)
+    v = static_cast<uint16_t>(v * 10u + static_cast<unsigned>(*p - '0'));
   if (neg) v = static_cast<uint16_t>(0u - v);
   return static_cast<int16_t>(v);
 }
@@ -105,7 +116,9 @@ int finish(Run& run, int status) {
   return status;
 }
 
-bool prefix(const char* arg, char opt) { return arg[0] == '-' && arg[1] == opt; }
+bool prefix(const char* arg, char opt) {
+  return arg[0] == '-' && arg[1] == opt;
+}
 
 // "--help" or "--version" standing where a file name would be read (not as
 // the value of "-h" or "-d", and not after "-"), or null.
@@ -146,7 +159,9 @@ void print_info(const char* what) {
 
 }  // namespace
 
-const char* default_defsfile() { return SRCFMT_DEFSFILE; }
+const char* default_defsfile() {
+  return SRCFMT_DEFSFILE;
+}
 
 int run(int argc, const char* const* argv) {
   if (const char* what = info_request(argc, argv)) {

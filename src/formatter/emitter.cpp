@@ -13,7 +13,7 @@
 #include <emmintrin.h>
 #endif
 
-#include "formatter.h"
+#include "emitter.h"
 
 namespace srcfmt::fmt {
 namespace {
@@ -29,10 +29,9 @@ constexpr std::array<std::string_view, 128> make_printtab() {
   std::array<std::string_view, 128> t{};
   // Control characters: backslash, caret and the character 64 codes higher.
   constexpr std::string_view ctl[32] = {
-      "",     "\\^A", "\\^B", "\\^C", "\\^D", "\\^E", "\\^F",   "\\^G",
-      "\\^H", "\t",   "}}\n", "\\^K", "",     "\\^M", "\\^N",   "\\^O",
-      "\\^P", "\\^Q", "\\^R", "\\^S", "\\^T", "\\^U", "\\^V",   "\\^W",
-      "\\^X", "\\^Y", "\\^Z", "\\^[", "\\^\\!", "\\^]", "\\^\\^", "\\^_"};
+      "",     "\\^A", "\\^B", "\\^C", "\\^D", "\\^E", "\\^F",   "\\^G", "\\^H",   "\t",   "}}\n",
+      "\\^K", "",     "\\^M", "\\^N", "\\^O", "\\^P", "\\^Q",   "\\^R", "\\^S",   "\\^T", "\\^U",
+      "\\^V", "\\^W", "\\^X", "\\^Y", "\\^Z", "\\^[", "\\^\\!", "\\^]", "\\^\\^", "\\^_"};
   for (int c = 0; c < 32; ++c) t[c] = ctl[c];
   // Printable characters stand for themselves; the few below are escaped.
   for (int c = 32; c < 127; ++c) t[c] = std::string_view(&kPrintable[c - 32], 1);

@@ -2,6 +2,8 @@
 // Carriage returns are dropped wherever they stand; a Ctrl-Z ends the input
 // for good; a piece holds at most kLineMax characters and keeps its line
 // feed.  Tested by tests/formatter/input_test.cpp and the golden cases.
+#include "input.h"
+
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -9,7 +11,7 @@
 #include <cstring>
 #include <ctime>
 
-#include "formatter.h"
+#include "settings.h"
 
 namespace srcfmt::fmt {
 namespace {

@@ -19,9 +19,11 @@
 // count; that kind is searched again one position later, so no pass can
 // stand still.
 // Tested by tests/formatter/scanner_test.cpp and the golden cases.
+#include "scanner.h"
+
 #include <cstring>
 
-#include "formatter.h"
+#include "emitter.h"
 
 namespace srcfmt::fmt {
 namespace {
@@ -63,7 +65,9 @@ bool find_start(Job& job, const re::Pattern* p, const char* s, Match& m) {
   }
 }
 
-const re::Pattern* opt(const std::optional<re::Pattern>& p) { return p ? &*p : nullptr; }
+const re::Pattern* opt(const std::optional<re::Pattern>& p) {
+  return p ? &*p : nullptr;
+}
 
 // After a block end: close the innermost procedure if its body has ended.
 void close_procedure(ScanState& st) {

@@ -2,11 +2,11 @@
 // the database and fills the language definition (keyword table, the eleven
 // compiled patterns, the case and top-level flags).
 // Tested by tests/formatter/setup_test.cpp and the golden cases.
+#include "setup.h"
+
 #include <algorithm>
 #include <cstring>
 #include <string>
-
-#include "formatter.h"
 
 namespace srcfmt::fmt {
 namespace {
@@ -20,12 +20,10 @@ struct PatternCap {
   std::optional<re::Pattern> LanguageDef::*field;  // where it goes
 };
 constexpr PatternCap kPatternCaps[] = {
-    {"pb", &LanguageDef::l_prcbeg}, {"cb", &LanguageDef::l_combeg},
-    {"ce", &LanguageDef::l_comend}, {"ab", &LanguageDef::l_acmbeg},
-    {"ae", &LanguageDef::l_acmend}, {"sb", &LanguageDef::l_strbeg},
-    {"se", &LanguageDef::l_strend}, {"bb", &LanguageDef::l_blkbeg},
-    {"be", &LanguageDef::l_blkend}, {"lb", &LanguageDef::l_chrbeg},
-    {"le", &LanguageDef::l_chrend},
+    {"pb", &LanguageDef::l_prcbeg}, {"cb", &LanguageDef::l_combeg}, {"ce", &LanguageDef::l_comend},
+    {"ab", &LanguageDef::l_acmbeg}, {"ae", &LanguageDef::l_acmend}, {"sb", &LanguageDef::l_strbeg},
+    {"se", &LanguageDef::l_strend}, {"bb", &LanguageDef::l_blkbeg}, {"be", &LanguageDef::l_blkend},
+    {"lb", &LanguageDef::l_chrbeg}, {"le", &LanguageDef::l_chrend},
 };
 
 void report_line(defs::ReportFn report, const char* what, const std::string& arg) {

@@ -1,12 +1,14 @@
 // writer.cpp - the one buffered writer all standard output goes through.
 // Tested through every golden case (tests/golden) and emitter_test.cpp.
-#include <cstring>
+#include "writer.h"
 
-#include "formatter.h"
+#include <cstring>
 
 namespace srcfmt::fmt {
 
-void Writer::puts(const char* s) { put(s, std::strlen(s)); }
+void Writer::puts(const char* s) {
+  put(s, std::strlen(s));
+}
 
 void Writer::write_through(const char* s, size_t n) {
   if (n != 0 && std::fwrite(s, 1, n, f_) != n) failed_ = true;

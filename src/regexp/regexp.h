@@ -10,7 +10,6 @@
 
 #include <cstdint>
 #include <optional>
-#include <string>
 #include <vector>
 
 namespace srcfmt::re {
@@ -33,15 +32,10 @@ inline constexpr int32_t kOperatorSlots = 3;     // kind, symbol and offset
 // A compiled pattern.  The node layout is the classic one (kind; count and
 // characters / symbol / symbol and offset) but every slot is a 32-bit value,
 // so no count or offset is ever truncated, whatever the pattern's size.
-// bytes() gives the compact one-byte-per-slot form for patterns that fit it.
-class Pattern {
- public:
+// (tests/support/pattern_listing.h gives the compact one-byte-per-slot form
+// and a readable listing.)
+struct Pattern {
   std::vector<int32_t> code;  // the node slots, ending with a 0 slot
-
-  // The compact byte form: every slot as one byte, counts and offsets as
-  // signed bytes.  Returns false (and leaves `out` empty) when a count or
-  // offset does not fit in a signed byte.
-  bool bytes(std::vector<unsigned char>& out) const;
 };
 
 // Compiles pattern text `re`.  Returns no pattern when `re` is null or empty.
@@ -92,8 +86,5 @@ struct MatchContext {
 // value never remembers, which benchmarks use for comparison).
 const char* expmatch(MatchContext& ctx, const char* s, const Pattern* re, const char** strtptr,
                      char* mstring);
-
-// Test aid: a readable listing of the compiled nodes, one node a line.
-std::string dump(const Pattern& p);
 
 }  // namespace srcfmt::re

@@ -7,7 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "formatter.h"
+#include "emitter.h"
+#include "scanner.h"
+#include "settings.h"
+#include "setup.h"
 
 namespace srcfmt::fmt {
 namespace {

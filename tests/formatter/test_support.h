@@ -8,7 +8,8 @@
 #include <memory>
 #include <string>
 
-#include "formatter.h"
+#include "setup.h"
+#include "writer.h"
 
 namespace srcfmt::fmt::testing {
 

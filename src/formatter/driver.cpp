@@ -8,6 +8,7 @@
 #include <ctime>
 #include <string>
 
+#include "ascii.h"
 #include "emitter.h"
 #include "input.h"
 #include "job.h"
@@ -55,7 +56,7 @@ int16_t parse_tab(const char* p) {
   bool neg = false;
   if (*p == '+' || *p == '-') neg = *p++ == '-';
   uint16_t v = 0;
-  for (; *p >= '0' && *p <= '9'; ++p)
+  for (; ascii::is_digit(static_cast<unsigned char>(*p)); ++p)
     v = static_cast<uint16_t>(v * 10u + static_cast<unsigned>(*p - '0'));
   if (neg) v = static_cast<uint16_t>(0u - v);
   return static_cast<int16_t>(v);

@@ -13,6 +13,8 @@
 #include <emmintrin.h>
 #endif
 
+#include "ascii.h"
+#include "byte_blocks.h"
 #include "emitter.h"
 
 namespace srcfmt::fmt {
@@ -85,15 +87,6 @@ constexpr std::array<Escape, 256> make_escapes() {
 
 constexpr std::array<Escape, 256> escapes = make_escapes();
 
-// The bytes that may be written as something other than themselves: the
-// control characters (the tab, written as itself, among them) and DEL, and
-// " # $ % & ' - / < > \\ ^ _ { | } ~.  Every other byte is copied as it is.
-// SYNC(printtab): checked against the table below.
-constexpr bool needs_escape(int c) {
-  return c < 32 || (c >= '"' && c <= '\'') || (c >= '^' && c <= '_') || (c >= '{' && c <= 127) ||
-         c == '-' || c == '/' || c == '<' || c == '>' || c == '\\';
-}
-
 constexpr bool escape_set_matches_table() {
   for (int c = 0; c < 256; ++c) {
     const bool itself = escapes[c].len == 1 && escapes[c].text[0] == static_cast<char>(c);
@@ -102,83 +95,6 @@ constexpr bool escape_set_matches_table() {
   return true;
 }
 static_assert(escape_set_matches_table(), "a byte outside needs_escape must stand for itself");
-
-#if defined(__SSE2__)
-// Bit i set when byte i of the block v needs_escape.
-inline uint32_t escape_mask(__m128i v) {
-  const auto range = [v](char lo, char hi) {
-    const __m128i x = _mm_sub_epi8(v, _mm_set1_epi8(lo));
-    return _mm_cmpeq_epi8(_mm_min_epu8(x, _mm_set1_epi8(static_cast<char>(hi - lo))), x);
-  };
-  const auto is = [v](char c) { return _mm_cmpeq_epi8(v, _mm_set1_epi8(c)); };
-  const __m128i r = _mm_or_si128(_mm_or_si128(range(0, 31), range('"', '\'')),
-                                 _mm_or_si128(range('^', '_'), range('{', 127)));
-  const __m128i one = _mm_or_si128(_mm_or_si128(is('-'), is('/')),
-                                   _mm_or_si128(_mm_or_si128(is('<'), is('>')), is('\\')));
-  return static_cast<uint32_t>(_mm_movemask_epi8(_mm_or_si128(r, one)));
-}
-#endif
-
-// What putKcp must look at more closely for each byte (bits).
-enum ByteClass : unsigned char {
-  kIdent = 1,  // an identifier character: letter, digit or "_"
-  kHash = 2,   // "#": a keyword may start here, but it is no identifier character
-  kTab = 4,    // starts a tab run
-};
-
-constexpr std::array<unsigned char, 256> make_classes() {
-  std::array<unsigned char, 256> t{};
-  for (int c = 0; c < 256; ++c) {
-    const bool id =
-        (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
-    t[c] = id ? kIdent : c == '#' ? kHash : c == '\t' ? kTab : 0;
-  }
-  return t;
-}
-
-constexpr std::array<unsigned char, 256> classes = make_classes();
-
-constexpr int kScanBlock = 16;  // bytes classified at once
-
-// Bit i of each mask describes the byte at p + i (i < len).
-struct BlockMasks {
-  uint32_t ident;  // identifier characters
-  uint32_t word;   // identifier characters and "#"
-  uint32_t tab;    // tabs
-};
-
-BlockMasks classify_bytes(const char* p, int len) {
-  BlockMasks m{0, 0, 0};
-  for (int i = 0; i < len; ++i) {
-    const unsigned char k = classes[static_cast<unsigned char>(p[i])];
-    m.ident |= static_cast<uint32_t>(k & kIdent) << i;
-    m.word |= static_cast<uint32_t>((k & (kIdent | kHash)) != 0) << i;
-    m.tab |= static_cast<uint32_t>((k & kTab) != 0) << i;
-  }
-  return m;
-}
-
-// The same for a whole block of kScanBlock bytes.
-BlockMasks classify_block(const char* p) {
-#if defined(__SSE2__)
-  const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-  // Unsigned range tests: x - lo <= hi - lo.
-  const __m128i l = _mm_sub_epi8(_mm_or_si128(v, _mm_set1_epi8(0x20)), _mm_set1_epi8('a'));
-  const __m128i letter = _mm_cmpeq_epi8(_mm_min_epu8(l, _mm_set1_epi8(25)), l);
-  const __m128i d = _mm_sub_epi8(v, _mm_set1_epi8('0'));
-  const __m128i digit = _mm_cmpeq_epi8(_mm_min_epu8(d, _mm_set1_epi8(9)), d);
-  const __m128i id =
-      _mm_or_si128(_mm_or_si128(letter, digit), _mm_cmpeq_epi8(v, _mm_set1_epi8('_')));
-  const __m128i hash = _mm_cmpeq_epi8(v, _mm_set1_epi8('#'));
-  BlockMasks m;
-  m.ident = static_cast<uint32_t>(_mm_movemask_epi8(id));
-  m.word = m.ident | static_cast<uint32_t>(_mm_movemask_epi8(hash));
-  m.tab = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8('\t'))));
-  return m;
-#else
-  return classify_bytes(p, kScanBlock);
-#endif
-}
 
 // The most one step of putKcp writes before it checks for room again: a tab
 // mark ("}\\Tab{" 6, a 16-bit number 6, "}{" 2), or a keyword's "\\K{" and
@@ -208,19 +124,6 @@ char* put_number(char* o, int v) {
   return o;
 }
 
-// Letters, digits and "_" (plain ASCII classes).
-inline bool isidchr(unsigned char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
-}
-
-// 1 plus the number of identifier characters right after s[0] (which
-// counts whatever it is): the length a keyword at s must have.
-inline int ident_run(const char* s) {
-  int n = 1;
-  while (isidchr(static_cast<unsigned char>(s[n]))) ++n;
-  return n;
-}
-
 // re_strncmp(s, kw, n) == 0 for the two built-in comparisons, done in
 // place, when kw holds at least n characters: exact (`fold` false) or with
 // the source's A-Z lowered.  The end of the source (a NUL) differs from
@@ -232,9 +135,8 @@ inline bool key_equal(bool fold, const char* s, const char* kw, int n) {
     return true;
   }
   for (int k = 0; k < n; ++k) {
-    auto c = static_cast<unsigned char>(s[k]);
-    if (c >= 'A' && c <= 'Z') c = static_cast<unsigned char>(c - 'A' + 'a');
-    if (c != static_cast<unsigned char>(kw[k])) return false;
+    if (ascii::to_lower(static_cast<unsigned char>(s[k])) != static_cast<unsigned char>(kw[k]))
+      return false;
   }
   return true;
 }
@@ -244,7 +146,7 @@ inline bool key_equal(bool fold, const char* s, const char* kw, int n) {
 inline bool may_be_keyword(const LanguageDef& lang, const char* s, int n) {
   if (!lang.kwindex.built) return true;
   auto b = static_cast<unsigned char>(*s);
-  if (lang.l_onecase && b >= 'A' && b <= 'Z') b = static_cast<unsigned char>(b - 'A' + 'a');
+  if (lang.l_onecase) b = ascii::to_lower(b);
   const int len = n < KeywordIndex::kLongKey ? n : KeywordIndex::kLongKey;
   return ((lang.kwindex.lengths[b] >> (len - 1)) & 1) != 0;
 }
@@ -256,7 +158,8 @@ int keyword_length(const LanguageDef& lang, const char* s, int n) {
   if (!lang.kwindex.built) {
     for (const char* kw : lang.l_keywds) {
       if (!lang.l_onecase && static_cast<unsigned char>(kw[0]) != first) continue;
-      if (lang.re_strncmp(s, kw, n) == 0 && !isidchr(static_cast<unsigned char>(kw[n]))) return n;
+      if (lang.re_strncmp(s, kw, n) == 0 && !ascii::is_ident(static_cast<unsigned char>(kw[n])))
+        return n;
     }
     return 0;
   }
@@ -264,8 +167,7 @@ int keyword_length(const LanguageDef& lang, const char* s, int n) {
   // the language ignores case) and length n can pass the test below.
   const KeywordIndex& ix = lang.kwindex;
   const bool builtin = lang.re_strncmp == re::exact_strncmp || lang.re_strncmp == re::lc_strncmp;
-  const unsigned char b =
-      lang.l_onecase && first >= 'A' && first <= 'Z' ? first - 'A' + 'a' : first;
+  const unsigned char b = lang.l_onecase ? ascii::to_lower(first) : first;
   const int len = n < KeywordIndex::kLongKey ? n : KeywordIndex::kLongKey;
   if (((ix.lengths[b] >> (len - 1)) & 1) == 0) return 0;
   for (int i = ix.group[b]; i < ix.group[b + 1]; ++i) {
@@ -277,7 +179,8 @@ int keyword_length(const LanguageDef& lang, const char* s, int n) {
       if (key_equal(lang.re_strncmp == re::lc_strncmp, s, kw, n)) return n;
       continue;
     }
-    if (lang.re_strncmp(s, kw, n) == 0 && !isidchr(static_cast<unsigned char>(kw[n]))) return n;
+    if (lang.re_strncmp(s, kw, n) == 0 && !ascii::is_ident(static_cast<unsigned char>(kw[n])))
+      return n;
   }
   return 0;
 }
@@ -354,7 +257,7 @@ int16_t width(int16_t tabwidth, const char* s, const char* os) {
 }
 
 int iskw(const LanguageDef& lang, const char* s) {
-  return keyword_length(lang, s, ident_run(s));
+  return keyword_length(lang, s, ascii::ident_run(s));
 }
 
 namespace {
@@ -417,7 +320,7 @@ void putKcp(Job& job, const char* start, const char* end, bool nix) {
   // and keyword starts (an identifier character or "#" with no identifier
   // character before it).  Everything between events is plain text.
   const char* done = start;  // written up to here
-  uint32_t before = start != line && isidchr(static_cast<unsigned char>(start[-1]));
+  uint32_t before = start != line && ascii::is_ident(static_cast<unsigned char>(start[-1]));
   for (const char* p = start; p < last; p += kScanBlock) {
     const int len = last - p >= kScanBlock ? kScanBlock : static_cast<int>(last - p);
     const BlockMasks m = len == kScanBlock ? classify_block(p) : classify_bytes(p, len);

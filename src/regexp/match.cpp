@@ -65,6 +65,7 @@
 #include <utility>
 #include <vector>
 
+#include "ascii.h"
 #include "regexp.h"
 
 namespace srcfmt::re {
@@ -171,10 +172,6 @@ struct Pending {
   uint64_t names;  // names written before the state was reached
 };
 
-bool is_ident(unsigned char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
-}
-
 // One expmatch call and all its nested calls.
 struct Walker {
   MatchContext& ctx;                 // line start, escape flag, comparison
@@ -241,9 +238,7 @@ bool run_equal(const MatchContext& ctx, const char* s, const int32_t* run, int32
   }
   if (ctx.re_strncmp == lc_strncmp) {
     for (int32_t k = 0; k < n; ++k) {
-      unsigned char c = static_cast<unsigned char>(s[k]);
-      if (c >= 'A' && c <= 'Z') c = static_cast<unsigned char>(c - 'A' + 'a');
-      if (c != run[k]) return false;
+      if (ascii::to_lower(static_cast<unsigned char>(s[k])) != run[k]) return false;
     }
     return true;
   }
@@ -382,7 +377,7 @@ bool fails_at_ident(const std::vector<int32_t>& code, size_t next, const MatchCo
       code[k + 1] == 'd')
     k += kSpecialSlots;
   return code[k] == static_cast<int32_t>(LITERAL) &&
-         !is_ident(static_cast<unsigned char>(code[k + kLiteralHeadSlots]));
+         !ascii::is_ident(static_cast<unsigned char>(code[k + kLiteralHeadSlots]));
 }
 
 // The escape flag after the any-text has passed over [from, to) one
@@ -420,8 +415,8 @@ const char* Walker::any_text_loop(const char* s, size_t i) {
                          code[next + kSpecialSlots] == static_cast<int32_t>(LITERAL);
   const char efirst =
       unescaped ? static_cast<char>(code[next + kSpecialSlots + kLiteralHeadSlots]) : '\0';
-  const char eupper = ctx.re_strncmp == lc_strncmp && efirst >= 'a' && efirst <= 'z'
-                          ? static_cast<char>(efirst - 'a' + 'A')
+  const char eupper = ctx.re_strncmp == lc_strncmp
+                          ? static_cast<char>(ascii::to_upper(static_cast<unsigned char>(efirst)))
                           : efirst;
   const bool names_next =
       (nkind & ~static_cast<int32_t>(HASALT)) == static_cast<int32_t>(SPECIAL) &&
@@ -456,7 +451,7 @@ const char* Walker::any_text_loop(const char* s, size_t i) {
       ctx.escaped = passed_flag(s1, to, ctx.escaped);
       s1 = to;
     }
-    if (names_next && !is_ident(static_cast<unsigned char>(*s1)) && *s1 != '\\') {
+    if (names_next && !ascii::is_ident(static_cast<unsigned char>(*s1)) && *s1 != '\\') {
       ctx.escaped = false;
       if (*s1 == '\0') return fail();
       continue;
@@ -500,7 +495,7 @@ const char* Walker::name_loop(const char* s, size_t i) {
     const char* r = nullptr;
     const char* at = nullptr;
     if (to_run_end) {
-      while (is_ident(static_cast<unsigned char>(*s1))) {
+      while (ascii::is_ident(static_cast<unsigned char>(*s1))) {
         ctx.escaped = false;
         ++s1;
       }
@@ -520,7 +515,7 @@ const char* Walker::name_loop(const char* s, size_t i) {
       if (optional) return r;
       return fail();
     }
-    if (!is_ident(static_cast<unsigned char>(*s1))) {
+    if (!ascii::is_ident(static_cast<unsigned char>(*s1))) {
       const char* f = settle(mark, fail(), nullptr);
       name_end = s1;
       return f;
@@ -641,10 +636,9 @@ int exact_strncmp(const char* s1, const char* s2, int n) {
 
 int lc_strncmp(const char* s1, const char* s2, int len) {
   for (int k = 0; k < len; ++k) {
-    unsigned char c = static_cast<unsigned char>(s1[k]);
+    const unsigned char c = static_cast<unsigned char>(s1[k]);
     if (c == '\0') return 1;  // the end of the source differs from everything
-    if (c >= 'A' && c <= 'Z') c = static_cast<unsigned char>(c - 'A' + 'a');
-    if (c != static_cast<unsigned char>(s2[k])) return 1;
+    if (ascii::to_lower(c) != static_cast<unsigned char>(s2[k])) return 1;
   }
   return 0;
 }

@@ -118,8 +118,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   re::MatchContext ctx;
   ctx.start = line.get();
   ctx.escaped = (flags & kEscaped) != 0;
-  ctx.onecase = (flags & kOneCase) != 0;
-  ctx.re_strncmp = ctx.onecase ? re::lc_strncmp : re::exact_strncmp;
+  ctx.mode = (flags & kOneCase) != 0 ? re::CaseMode::fold : re::CaseMode::exact;
   std::unique_ptr<char[]> name;
   if (flags & kNameBuf) {
     name = std::make_unique<char[]>(len + 1);

@@ -79,8 +79,7 @@ void write_file_line(Run& run) {
 Step format_input(Run& run) {
   if (setup_language(run.set, run.lang, write_stderr) != SetupResult::ok) return Step::stop;
   Job job{run.out, run.set, run.lang, run.st};
-  job.mc.onecase = run.lang.l_onecase;
-  job.mc.re_strncmp = run.lang.re_strncmp;
+  job.mc.mode = run.lang.case_mode();
   reset_scan(run.st, job.mc);
   write_file_line(run);
 

@@ -124,10 +124,9 @@ char* put_number(char* o, int v) {
   return o;
 }
 
-// re_strncmp(s, kw, n) == 0 for the two built-in comparisons, done in
-// place, when kw holds at least n characters: exact (`fold` false) or with
-// the source's A-Z lowered.  The end of the source (a NUL) differs from
-// every keyword character in both.
+// re_strncmp(s, kw, n, mode) == 0 done in place, when kw holds at least n
+// characters: exact (`fold` false) or with the source's A-Z lowered.  The end of the source (a NUL)
+// differs from every keyword character in both.
 inline bool key_equal(bool fold, const char* s, const char* kw, int n) {
   if (!fold) {
     for (int k = 0; k < n; ++k)
@@ -158,7 +157,8 @@ int keyword_length(const LanguageDef& lang, const char* s, int n) {
   if (!lang.kwindex.built) {
     for (const char* kw : lang.l_keywds) {
       if (!lang.l_onecase && static_cast<unsigned char>(kw[0]) != first) continue;
-      if (lang.re_strncmp(s, kw, n) == 0 && !ascii::is_ident(static_cast<unsigned char>(kw[n])))
+      if (re::re_strncmp(s, kw, n, lang.case_mode()) == 0 &&
+          !ascii::is_ident(static_cast<unsigned char>(kw[n])))
         return n;
     }
     return 0;
@@ -166,7 +166,6 @@ int keyword_length(const LanguageDef& lang, const char* s, int n) {
   // Only a keyword whose key has the source's first character (lowered when
   // the language ignores case) and length n can pass the test below.
   const KeywordIndex& ix = lang.kwindex;
-  const bool builtin = lang.re_strncmp == re::exact_strncmp || lang.re_strncmp == re::lc_strncmp;
   const unsigned char b = lang.l_onecase ? ascii::to_lower(first) : first;
   const int len = n < KeywordIndex::kLongKey ? n : KeywordIndex::kLongKey;
   if (((ix.lengths[b] >> (len - 1)) & 1) == 0) return 0;
@@ -175,11 +174,12 @@ int keyword_length(const LanguageDef& lang, const char* s, int n) {
     const char* kw = ix.keys[i];
     // A key shorter than kLongKey is exactly n characters long, so kw holds
     // n characters and kw[n] is not an identifier character.
-    if (len < KeywordIndex::kLongKey && builtin) {
-      if (key_equal(lang.re_strncmp == re::lc_strncmp, s, kw, n)) return n;
+    if (len < KeywordIndex::kLongKey) {
+      if (key_equal(lang.l_onecase, s, kw, n)) return n;
       continue;
     }
-    if (lang.re_strncmp(s, kw, n) == 0 && !ascii::is_ident(static_cast<unsigned char>(kw[n])))
+    if (re::re_strncmp(s, kw, n, lang.case_mode()) == 0 &&
+        !ascii::is_ident(static_cast<unsigned char>(kw[n])))
       return n;
   }
   return 0;

@@ -107,7 +107,6 @@ SetupResult setup_language(Settings& set, LanguageDef& lang, defs::ReportFn repo
   }
 
   lang.l_onecase = reader.tgetflag("oc");
-  lang.re_strncmp = lang.l_onecase ? re::lc_strncmp : re::exact_strncmp;
   lang.l_toplex = reader.tgetflag("tl");
   build_keyword_index(lang);
   return SetupResult::ok;

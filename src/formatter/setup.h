@@ -28,23 +28,26 @@ struct KeywordIndex {
 
 // The loaded language definition of the current input.
 struct LanguageDef {
-  std::vector<char> strings;                   // keyword text; l_keywds point into it
-  std::vector<const char*> l_keywds;           // keywords in "kw" order
-  std::optional<re::Pattern> l_prcbeg;         // procedure start
-  std::optional<re::Pattern> l_combeg;         // comment start ("cb")
-  std::optional<re::Pattern> l_comend;         // comment end ("ce")
-  std::optional<re::Pattern> l_acmbeg;         // alternate comment start ("ab")
-  std::optional<re::Pattern> l_acmend;         // alternate comment end ("ae")
-  std::optional<re::Pattern> l_strbeg;         // string start
-  std::optional<re::Pattern> l_strend;         // string end
-  std::optional<re::Pattern> l_chrbeg;         // character literal start
-  std::optional<re::Pattern> l_chrend;         // character literal end
-  std::optional<re::Pattern> l_blkbeg;         // block start
-  std::optional<re::Pattern> l_blkend;         // block end
-  bool l_onecase = false;                      // the language ignores case
-  bool l_toplex = false;                       // procedures only outside blocks
-  re::Compare re_strncmp = re::exact_strncmp;  // keyword and literal comparison
-  KeywordIndex kwindex;                        // l_keywds arranged for iskw
+  std::vector<char> strings;            // keyword text; l_keywds point into it
+  std::vector<const char*> l_keywds;    // keywords in "kw" order
+  std::optional<re::Pattern> l_prcbeg;  // procedure start
+  std::optional<re::Pattern> l_combeg;  // comment start ("cb")
+  std::optional<re::Pattern> l_comend;  // comment end ("ce")
+  std::optional<re::Pattern> l_acmbeg;  // alternate comment start ("ab")
+  std::optional<re::Pattern> l_acmend;  // alternate comment end ("ae")
+  std::optional<re::Pattern> l_strbeg;  // string start
+  std::optional<re::Pattern> l_strend;  // string end
+  std::optional<re::Pattern> l_chrbeg;  // character literal start
+  std::optional<re::Pattern> l_chrend;  // character literal end
+  std::optional<re::Pattern> l_blkbeg;  // block start
+  std::optional<re::Pattern> l_blkend;  // block end
+  bool l_onecase = false;               // the language ignores case
+  bool l_toplex = false;                // procedures only outside blocks
+  KeywordIndex kwindex;                 // l_keywds arranged for iskw
+
+  // How keywords and literal runs compare (re_strncmp): folded when the
+  // language ignores case.
+  re::CaseMode case_mode() const { return l_onecase ? re::CaseMode::fold : re::CaseMode::exact; }
 };
 
 enum class SetupResult { ok, no_entry, no_database };

@@ -1,5 +1,5 @@
 // match.cpp - the pattern matcher: expmatch() walks a compiled pattern over
-// one line, and the two comparisons (exact_strncmp, lc_strncmp) it and the
+// one line, and the comparison (re_strncmp, exact or lc_strncmp) it and the
 // keyword test use for literal text.
 //
 // Covered by tests/regexp/match_test.cpp (the case table, long patterns,
@@ -58,7 +58,6 @@
 // the text).  The leading "\a" of node 0 runs once per call and is never
 // remembered.  The rows and the pending list have fixed maximum sizes: past
 // them states are simply worked out again, so no result depends on them.
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -70,11 +69,6 @@
 
 namespace srcfmt::re {
 namespace {
-
-// Literal characters handed to re_strncmp at once.  A run is compared in
-// pieces of this size; both comparisons look at one character at a time and
-// stop at the first difference, so the pieces agree with one whole compare.
-constexpr int32_t kCompareChunk = 64;
 
 constexpr int32_t kNone = -1;                  // no position, or no name, in a remembered outcome
 constexpr int64_t kMemoMaxOffset = INT32_MAX;  // farthest remembered offset from the call's start
@@ -226,28 +220,17 @@ bool missed(int32_t kind, bool& matched) {
 }
 
 // Compares the n characters of a literal run with the text at `s`, as
-// ctx.re_strncmp does.
+// re_strncmp does under ctx.mode, in place.  A run's characters are 1-255,
+// so the end of the text differs from every one of them, as in strncmp and
+// lc_strncmp.
 bool run_equal(const MatchContext& ctx, const char* s, const int32_t* run, int32_t n) {
-  // The two comparisons of this module, done in place.  A run's characters
-  // are 1-255, so the end of the text differs from every one of them, as in
-  // strncmp and lc_strncmp.
-  if (ctx.re_strncmp == exact_strncmp) {
+  if (ctx.mode == CaseMode::exact) {
     for (int32_t k = 0; k < n; ++k)
       if (static_cast<unsigned char>(s[k]) != run[k]) return false;
     return true;
   }
-  if (ctx.re_strncmp == lc_strncmp) {
-    for (int32_t k = 0; k < n; ++k) {
-      if (ascii::to_lower(static_cast<unsigned char>(s[k])) != run[k]) return false;
-    }
-    return true;
-  }
-  char piece[kCompareChunk];
-  for (int32_t done = 0; done < n;) {
-    const int32_t m = std::min(n - done, kCompareChunk);
-    for (int32_t k = 0; k < m; ++k) piece[k] = static_cast<char>(run[done + k]);
-    if (ctx.re_strncmp(s + done, piece, m) != 0) return false;
-    done += m;
+  for (int32_t k = 0; k < n; ++k) {
+    if (ascii::to_lower(static_cast<unsigned char>(s[k])) != run[k]) return false;
   }
   return true;
 }
@@ -366,11 +349,9 @@ bool name_after(const std::vector<int32_t>& code, size_t i) {
 // True when the level from node `next` cannot match at an identifier
 // character and fails there at once: it begins with a plain literal run
 // whose first character is no identifier character, possibly after a "\d"
-// (which passes nothing at an identifier character).  Only for the two
-// built-in comparisons, under which an identifier character never equals
-// another character.
-bool fails_at_ident(const std::vector<int32_t>& code, size_t next, const MatchContext& ctx) {
-  if (ctx.re_strncmp != exact_strncmp && ctx.re_strncmp != lc_strncmp) return false;
+// (which passes nothing at an identifier character).  Under either case mode
+// an identifier character never equals another character.
+bool fails_at_ident(const std::vector<int32_t>& code, size_t next) {
   size_t k = next;
   const int32_t kind = code[k];
   if ((kind == static_cast<int32_t>(SPECIAL) || kind == static_cast<int32_t>(SPECIAL | OPTIONAL)) &&
@@ -407,15 +388,13 @@ const char* Walker::any_text_loop(const char* s, size_t i) {
   // except where the run's first character can stand: the positions between
   // are passed at once, with the flag they would leave.
   const int32_t nkind = code[next];
-  const bool builtin = ctx.re_strncmp == exact_strncmp || ctx.re_strncmp == lc_strncmp;
   const bool line_end = nkind == static_cast<int32_t>(SPECIAL) && code[next + 1] == '$';
   const bool line_start = nkind == static_cast<int32_t>(SPECIAL) && code[next + 1] == '^';
-  const bool unescaped = builtin && nkind == static_cast<int32_t>(SPECIAL) &&
-                         code[next + 1] == 'e' &&
+  const bool unescaped = nkind == static_cast<int32_t>(SPECIAL) && code[next + 1] == 'e' &&
                          code[next + kSpecialSlots] == static_cast<int32_t>(LITERAL);
   const char efirst =
       unescaped ? static_cast<char>(code[next + kSpecialSlots + kLiteralHeadSlots]) : '\0';
-  const char eupper = ctx.re_strncmp == lc_strncmp
+  const char eupper = ctx.mode == CaseMode::fold
                           ? static_cast<char>(ascii::to_upper(static_cast<unsigned char>(efirst)))
                           : efirst;
   const bool names_next =
@@ -489,7 +468,7 @@ const char* Walker::name_loop(const char* s, size_t i) {
   const size_t mark = pending.size();
   // When the rest fails at every identifier character, the name can only
   // end at the first other character; the ones passed clear the flag.
-  const bool to_run_end = fails_at_ident(code, next, ctx);
+  const bool to_run_end = fails_at_ident(code, next);
   for (const char* s1 = s;; ++s1) {
     ++steps;
     const char* r = nullptr;
@@ -630,7 +609,8 @@ const char* find_run(MatchContext& ctx, const char* s, const int32_t* run, int32
 
 }  // namespace
 
-int exact_strncmp(const char* s1, const char* s2, int n) {
+int re_strncmp(const char* s1, const char* s2, int n, CaseMode mode) {
+  if (mode == CaseMode::fold) return lc_strncmp(s1, s2, n);
   return n <= 0 ? 0 : std::strncmp(s1, s2, static_cast<size_t>(n)) != 0;
 }
 

@@ -1,5 +1,7 @@
 // setup_test.cpp - tests for the language setup (setup.cpp): keyword table,
 // pattern capabilities, flags, and the two failure results.
+#include "setup.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -10,13 +12,14 @@
 #include "emitter.h"
 #include "scanner.h"
 #include "settings.h"
-#include "setup.h"
 
 namespace srcfmt::fmt {
 namespace {
 
 std::vector<std::string> messages;
-void record(const char* msg) { messages.emplace_back(msg); }
+void record(const char* msg) {
+  messages.emplace_back(msg);
+}
 
 // Writes `text` as a database file of the running test and returns its path
 // (tests may run in parallel processes, so every test has its own file).
@@ -82,7 +85,7 @@ TEST(Setup, PatternsAndFlags) {
   EXPECT_FALSE(lang.l_strbeg.has_value());  // absent
   EXPECT_TRUE(lang.l_onecase);
   EXPECT_TRUE(lang.l_toplex);
-  EXPECT_EQ(lang.re_strncmp, &re::lc_strncmp);
+  EXPECT_EQ(lang.case_mode(), re::CaseMode::fold);
 }
 
 TEST(Setup, OwnCancelledFlagBeatsInheritedOne) {
@@ -90,13 +93,14 @@ TEST(Setup, OwnCancelledFlagBeatsInheritedOne) {
   LanguageDef lang;
   ASSERT_EQ(load(database("x:oc@:tc=y:\ny:kw=a:oc:\n"), "x", set, lang), SetupResult::ok);
   EXPECT_FALSE(lang.l_onecase);
-  EXPECT_EQ(lang.re_strncmp, &re::exact_strncmp);
+  EXPECT_EQ(lang.case_mode(), re::CaseMode::exact);
 }
 
 TEST(Setup, LongPatternValueCompiles) {
   // A 900-character block pattern: more than a line, still one entry.
   std::string words;
-  for (int i = 0; i < 100; ++i) words += (i ? "|" : "") + std::string("w") + std::to_string(1000 + i);
+  for (int i = 0; i < 100; ++i)
+    words += (i ? "|" : "") + std::string("w") + std::to_string(1000 + i);
   Settings set;
   LanguageDef lang;
   ASSERT_EQ(load(database("x:kw=a:bb=(" + words + "):\n"), "x", set, lang), SetupResult::ok);
@@ -117,7 +121,8 @@ TEST(Setup, FailuresReportAndReturn) {
   EXPECT_EQ(load(database("x:kw=a:\n"), "cobol", set, lang), SetupResult::no_entry);
   EXPECT_EQ(messages, (std::vector<std::string>{"no entry for language cobol\n"}));
   EXPECT_EQ(load("/nonexistent/defs", "x", set, lang), SetupResult::no_database);
-  EXPECT_EQ(messages, (std::vector<std::string>{"cannot find srcfmtdefs file /nonexistent/defs\n"}));
+  EXPECT_EQ(messages,
+            (std::vector<std::string>{"cannot find srcfmtdefs file /nonexistent/defs\n"}));
 }
 
 }  // namespace

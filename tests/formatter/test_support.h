@@ -47,7 +47,6 @@ inline LanguageDef keywords(const char* kw, bool onecase = false) {
     while (*p && *p != ' ') ++p;
   }
   lang.l_onecase = onecase;
-  lang.re_strncmp = onecase ? re::lc_strncmp : re::exact_strncmp;
   return lang;
 }
 

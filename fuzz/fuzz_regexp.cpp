@@ -25,6 +25,7 @@
 #include "fuzz_support.h"
 #include "pattern_listing.h"
 #include "regexp.h"
+#include "text_limits.h"
 
 namespace {
 
@@ -32,7 +33,6 @@ using srcfmt::fuzz::require;
 namespace re = srcfmt::re;
 
 constexpr size_t kPatternMax = 1023;  // the longest value a database entry holds
-constexpr size_t kLineMax = 511;      // the longest line piece the formatter reads
 constexpr size_t kHeader = 3;         // flags byte and two bytes of start position
 
 // Flags of the first input byte.
@@ -96,7 +96,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string_view line_text;
   if (nul != std::string_view::npos) {
     line_text = rest.substr(nul + 1);
-    line_text = line_text.substr(0, std::min(line_text.find('\0'), kLineMax));
+    line_text = line_text.substr(0, std::min(line_text.find('\0'), size_t{srcfmt::kLineMax}));
   }
 
   const std::optional<re::Pattern> p = re::convexp(pattern.c_str());

@@ -1,5 +1,4 @@
-// ascii.h - the plain ASCII character classes every stage uses, and the text
-// limits shared by the line reader and the matcher.
+// ascii.h - the plain ASCII character classes every stage uses.
 //
 // The classes are ASCII only, whatever the locale: a byte of 128 or above is
 // never a letter, digit or identifier character.  Copies done with SSE2 for
@@ -8,9 +7,6 @@
 #pragma once
 
 namespace srcfmt::ascii {
-
-inline constexpr int kLineMax = 511;  // characters of one line piece
-inline constexpr char kCtrlZ = 26;    // ends a text file for good
 
 // SYNC(ascii-ident)
 constexpr bool is_digit(unsigned char c) {

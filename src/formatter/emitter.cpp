@@ -62,6 +62,13 @@ constexpr std::array<std::string_view, 128> printtab = make_printtab();
 
 constexpr size_t kEscapeMax = 4;  // longest text of printtab ("\\^\\!")
 
+constexpr bool escapes_fit() {
+  size_t longest = 0;
+  for (std::string_view t : printtab) longest = std::max(longest, t.size());
+  return longest == kEscapeMax;
+}
+static_assert(escapes_fit(), "kEscapeMax is the longest text of printtab");
+
 // One character's text, padded so that it is always copied as kEscapeMax
 // bytes (the bytes past `len` are overwritten by what follows).
 struct Escape {
@@ -100,8 +107,11 @@ static_assert(escape_set_matches_table(), "a byte outside needs_escape must stan
 // mark ("}\\Tab{" 6, a 16-bit number 6, "}{" 2), or a keyword's "\\K{" and
 // one character.
 constexpr size_t kStepMax = 16;
+static_assert(kStepMax >= 6 + 6 + 2 && kStepMax >= 3 + kEscapeMax, "one step fits kStepMax");
 
 constexpr size_t kTextPiece = 1024;  // characters escaped per room check
+// Out::text asks for room for a whole piece at once.
+static_assert(kTextPiece * kEscapeMax + kScanBlock <= Writer::kSize, "a piece fits the buffer");
 
 // Writes the table text of `c` at `o`; returns the position after it.
 inline char* put_escape(char* o, unsigned char c) {

@@ -16,7 +16,6 @@
 namespace srcfmt::fmt {
 namespace {
 constexpr size_t kBlock = 1 << 16;  // bytes read from the file at a time
-constexpr char kCtrlZ = 26;         // ends a text file
 }  // namespace
 
 void Input::close() {
@@ -69,7 +68,7 @@ bool Input::read_line(char* buf) {
     while (p < stop && n < kLineMax) {
       // What this piece can still take: up to its room, the block's end and
       // its line feed.  A CR or Ctrl-Z inside that interrupts the copy.
-      size_t span = std::min(static_cast<size_t>(stop - p), kLineMax - n);
+      size_t span = std::min(static_cast<size_t>(stop - p), size_t{kLineMax} - n);
       const auto* nl = static_cast<const char*>(std::memchr(p, '\n', span));
       if (nl != nullptr) span = static_cast<size_t>(nl - p) + 1;
       const auto* cr = static_cast<const char*>(std::memchr(p, '\r', span));

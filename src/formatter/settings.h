@@ -5,14 +5,22 @@
 #include <cstdint>
 #include <string>
 
+#include "text_limits.h"
+
 namespace srcfmt::fmt {
 
-inline constexpr int kLineMax = 511;   // characters of one line piece
-inline constexpr int kProcDepth = 20;  // procedures kept on the stack
-inline constexpr int kProcName = 80;   // characters of a stacked name
-inline constexpr int kNameMax = 512;   // a captured name: a line plus NUL
-inline constexpr int kDefaultTab = 8;  // tab width when none or a bad one is given
-inline constexpr int kMaxTab = 64;     // largest accepted tab width
+using srcfmt::kLineMax;                        // characters of one line piece
+inline constexpr int kProcDepth = 20;          // procedures kept on the stack
+inline constexpr int kProcName = 80;           // characters of a stacked name
+inline constexpr int kNameMax = kLineMax + 1;  // a captured name: a whole piece plus NUL
+inline constexpr int kDefaultTab = 8;          // tab width when none or a bad one is given
+inline constexpr int kMaxTab = 64;             // largest accepted tab width
+
+// A name is captured from one piece, so it always fits; a stacked name is
+// cut from it.
+static_assert(kProcName < kNameMax, "a stacked name is a prefix of a captured one");
+static_assert(kDefaultTab >= 1 && kDefaultTab <= kMaxTab && kMaxTab <= INT16_MAX,
+              "Settings::tabwidth holds 1..kMaxTab");
 
 // Run settings; changed only by the options that name them.
 struct Settings {

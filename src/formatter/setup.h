@@ -19,11 +19,12 @@ namespace srcfmt::fmt {
 // `built` is false (a definition made by hand), iskw walks l_keywds.
 struct KeywordIndex {
   static constexpr int kLongKey = 64;  // keys this long or longer share one length bit
-  bool built = false;                  // the index matches l_keywds
-  uint64_t lengths[256] = {};          // per first byte: bit n-1 set when a key of length n exists
-  uint16_t group[257] = {};            // keys of first byte b: keys[group[b]] .. keys[group[b+1]-1]
-  std::vector<const char*> keys;       // keywords grouped by first byte, in table order
-  std::vector<uint16_t> keylen;        // each key's length (at most kLongKey), in step with `keys`
+  static_assert(kLongKey <= 64, "a key's length is a bit of a uint64_t");
+  bool built = false;             // the index matches l_keywds
+  uint64_t lengths[256] = {};     // per first byte: bit n-1 set when a key of length n exists
+  uint16_t group[257] = {};       // keys of first byte b: keys[group[b]] .. keys[group[b+1]-1]
+  std::vector<const char*> keys;  // keywords grouped by first byte, in table order
+  std::vector<uint16_t> keylen;   // each key's length (at most kLongKey), in step with `keys`
 };
 
 // The loaded language definition of the current input.

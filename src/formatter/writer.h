@@ -41,12 +41,12 @@ class Writer {
     return buf_ + len_;
   }
   char* limit() { return buf_ + kSize; }
+  static constexpr size_t kSize = 1 << 16;  // bytes buffered before a write
   void commit(const char* p) { len_ = static_cast<size_t>(p - buf_); }
   // Writes out everything buffered.  Returns false if any write failed.
   bool flush();
 
  private:
-  static constexpr size_t kSize = 1 << 16;  // bytes buffered before a write
   void drain();
   void write_through(const char* s, size_t n);
   std::FILE* f_;         // destination stream

@@ -66,13 +66,16 @@
 
 #include "ascii.h"
 #include "regexp.h"
+#include "text_limits.h"
 
 namespace srcfmt::re {
 namespace {
 
 constexpr int32_t kNone = -1;                  // no position, or no name, in a remembered outcome
 constexpr int64_t kMemoMaxOffset = INT32_MAX;  // farthest remembered offset from the call's start
-constexpr size_t kMemoWindow = 512;  // positions a row holds at most: a whole line from any start
+// Positions a row holds at most: a whole line piece and its terminator, so
+// on the lines the formatter hands over no position takes another's place.
+constexpr size_t kMemoWindow = size_t{kLineMax} + 1;
 constexpr size_t kMemoMaxBytes = size_t{4} << 20;    // rows of one call together, at most
 constexpr size_t kMemoMaxPending = size_t{1} << 16;  // loop states awaiting their outcome at once
 

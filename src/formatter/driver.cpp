@@ -157,6 +157,74 @@ void print_info(const char* what) {
   out.flush();
 }
 
+// What run does after an argument.
+enum class Next {
+  more,  // read the next argument
+  done,  // no more arguments are read: write the closing
+  stop,  // the language could not be set up: end at once, status 0
+  fail,  // an input file could not be opened: end at once, status 1
+};
+
+// Formats the current input; `then` is what follows unless the run stops.
+Next format_now(Run& run, Next then) {
+  return format_input(run) == Step::stop ? Next::stop : then;
+}
+
+// Reads the argument at argv[i] (and its value, if it takes one), acts on
+// it and moves i past what it read.
+Next take_argument(Run& run, int argc, const char* const* argv, int& i) {
+  const char* a = argv[i];
+  if (std::strcmp(a, "-h") == 0) {
+    if (i == argc - 1) {
+      // "-h" as the last argument: an empty title, then standard input.
+      run.out.puts("\\Head{}\n");
+      return format_now(run, Next::done);
+    }
+    run.out.puts("\\Head{");
+    putstr(run.out, argv[i + 1]);
+    run.out.puts("}\n");
+    i += 2;
+    // A title with nothing after it: standard input is formatted.
+    return i >= argc ? format_now(run, Next::more) : Next::more;
+  }
+  if (std::strcmp(a, "-") == 0) return format_now(run, Next::done);
+  if (std::strcmp(a, "-n") == 0) {
+    // A counter used as a flag: it never wraps back to 0.
+    if (run.set.nokeyw < INT16_MAX) ++run.set.nokeyw;
+    ++i;
+    return Next::more;
+  }
+  if (prefix(a, 'l')) {
+    run.set.language = a + 2;
+    ++i;
+    return Next::more;
+  }
+  if (prefix(a, 'd')) {
+    if (i + 1 >= argc) return Next::done;  // "-d" without a path ends the arguments
+    run.set.defsfile = argv[i + 1];
+    i += 2;
+    return Next::more;
+  }
+  if (prefix(a, 't')) {
+    int16_t t = parse_tab(a + 2);
+    run.set.tabwidth = (t < 1 || t > kMaxTab) ? static_cast<int16_t>(kDefaultTab) : t;
+    ++i;
+    return Next::more;
+  }
+  // A file name.
+  if (int err = run.in.open(a); err != 0) {
+    std::string msg = a;
+    msg += ": ";
+    msg += std::strerror(err);
+    msg += '\n';
+    write_stderr(msg.c_str());
+    return Next::fail;
+  }
+  run.fname = a;
+  ++i;
+  return format_now(run, Next::more);
+}
+
 }  // namespace
 
 const char* default_defsfile() {
@@ -173,65 +241,21 @@ int run(int argc, const char* const* argv) {
   run.in.use_stdin();
   run.out.puts(kOpening);
 
-  if (argc <= 1) {
-    if (format_input(run) == Step::stop) return finish(run, 0);
-  }
-  for (int i = 1; i < argc;) {
-    const char* a = argv[i];
-    if (std::strcmp(a, "-h") == 0) {
-      if (i == argc - 1) {
-        run.out.puts("\\Head{}\n");
-        if (format_input(run) == Step::stop) return finish(run, 0);
-        break;
-      }
-      run.out.puts("\\Head{");
-      putstr(run.out, argv[i + 1]);
-      run.out.puts("}\n");
-      i += 2;
-      if (i >= argc && format_input(run) == Step::stop) return finish(run, 0);
-      continue;
-    }
-    if (std::strcmp(a, "-") == 0) {
-      if (format_input(run) == Step::stop) return finish(run, 0);
+  Next next = argc <= 1 ? format_now(run, Next::done) : Next::more;
+  for (int i = 1; next == Next::more && i < argc;) next = take_argument(run, argc, argv, i);
+  switch (next) {
+    case Next::stop:
+      // The language or the database could not be set up: the message is
+      // out and the document ends without its closing.  The status is
+      // still 0, as it has always been for this failure: the one failure
+      // that gives 1 is an input file that cannot be opened.
+      return finish(run, 0);
+    case Next::fail:
+      return finish(run, 1);  // an input file could not be opened
+    case Next::more:
+    case Next::done:
       break;
-    }
-    if (std::strcmp(a, "-n") == 0) {
-      // A counter used as a flag: it never wraps back to 0.
-      if (run.set.nokeyw < INT16_MAX) ++run.set.nokeyw;
-      ++i;
-      continue;
-    }
-    if (prefix(a, 'l')) {
-      run.set.language = a + 2;
-      ++i;
-      continue;
-    }
-    if (prefix(a, 'd')) {
-      if (i + 1 >= argc) break;  // "-d" without a path ends the arguments
-      run.set.defsfile = argv[i + 1];
-      i += 2;
-      continue;
-    }
-    if (prefix(a, 't')) {
-      int16_t t = parse_tab(a + 2);
-      run.set.tabwidth = (t < 1 || t > kMaxTab) ? static_cast<int16_t>(kDefaultTab) : t;
-      ++i;
-      continue;
-    }
-    // A file name.
-    if (int err = run.in.open(a); err != 0) {
-      std::string msg = a;
-      msg += ": ";
-      msg += std::strerror(err);
-      msg += '\n';
-      write_stderr(msg.c_str());
-      return finish(run, 1);
-    }
-    run.fname = a;
-    if (format_input(run) == Step::stop) return finish(run, 0);
-    ++i;
   }
-
   run.out.puts(kClosing);
   return finish(run, 0);
 }

@@ -169,6 +169,8 @@ struct Pending {
   uint64_t names;  // names written before the state was reached
 };
 
+struct AnyTextShortcuts;
+
 // One expmatch call and all its nested calls.
 struct Walker {
   MatchContext& ctx;                 // line start, escape flag, comparison
@@ -200,6 +202,7 @@ struct Walker {
   bool literal_equal(const char* s, size_t i) const;
   const char* any_text(const char* s, size_t i);
   const char* any_text_loop(const char* s, size_t i);
+  const char* pass_ruled_out(const AnyTextShortcuts& sc, const char* s1);
   const char* name(const char* s, size_t i);
   void put_name(const char* from, size_t len);
   const char* name_loop(const char* s, size_t i);
@@ -375,65 +378,96 @@ bool passed_flag(const char* from, const char* to, bool escaped) {
   return p == from ? escaped != odd : odd;
 }
 
+// What the any-text loop may pass at once, judged from the node after it.
+// A required "\p" next (with no other "\p" after it that could write the
+// name buffer) fails at a character that is neither an identifier
+// character nor a backslash, whatever its rest does, and the any-text then
+// clears the flag: such rounds are passed at once.  And a name that gave
+// up at the non-identifier character e has tried its rest at every
+// position up to e, all but the first with the flag clear: the names from
+// the following positions up to e would do the same and fail alike,
+// leaving the flag as the first did, so the loop goes on at e.
+// A plain "$" next fails except at a line feed or the end of the text, a
+// plain "^" except at the line's start, and "\e" with a plain literal run
+// except where the run's first character can stand: the positions between
+// are passed at once, with the flag they would leave.
+// A plain literal run next can only match where its first character stands:
+// the loop goes straight to it (exactly, and without touching the flag).
+struct AnyTextShortcuts {
+  bool quick;       // a plain literal run next: go to its first character
+  char first;       // that character
+  bool line_start;  // a plain "^" next
+  bool line_end;    // a plain "$" next
+  bool unescaped;   // "\e" and a plain literal run next
+  char efirst;      // the run's first character
+  char eupper;      // and its upper-case form when the mode folds
+  bool names_next;  // a required "\p" next, and no other "\p" after it
+  bool passes;      // line_start, line_end or unescaped
+};
+
+AnyTextShortcuts any_text_shortcuts(const std::vector<int32_t>& code, size_t next, CaseMode mode) {
+  AnyTextShortcuts sc{};
+  const int32_t nkind = code[next];
+  const bool special = nkind == static_cast<int32_t>(SPECIAL);
+  sc.quick = nkind == static_cast<int32_t>(LITERAL);
+  sc.first = sc.quick ? static_cast<char>(code[next + kLiteralHeadSlots]) : '\0';
+  sc.line_start = special && code[next + 1] == '^';
+  sc.line_end = special && code[next + 1] == '$';
+  sc.unescaped = special && code[next + 1] == 'e' &&
+                 code[next + kSpecialSlots] == static_cast<int32_t>(LITERAL);
+  sc.efirst =
+      sc.unescaped ? static_cast<char>(code[next + kSpecialSlots + kLiteralHeadSlots]) : '\0';
+  sc.eupper = mode == CaseMode::fold
+                  ? static_cast<char>(ascii::to_upper(static_cast<unsigned char>(sc.efirst)))
+                  : sc.efirst;
+  sc.passes = sc.line_start || sc.line_end || sc.unescaped;
+  sc.names_next = (nkind & ~static_cast<int32_t>(HASALT)) == static_cast<int32_t>(SPECIAL) &&
+                  code[next + 1] == 'p' && !name_after(code, next + kSpecialSlots);
+  return sc;
+}
+
+// When `sc` passes positions at "^", "$" or "\e" and a run: the first
+// position from `s1` where the rest after the any-text might match, the
+// positions before it passed with the flag they would leave; null when no
+// position from `s1` on can match.
+const char* Walker::pass_ruled_out(const AnyTextShortcuts& sc, const char* s1) {
+  if (sc.line_start && s1 != ctx.start) {
+    // Every position from here fails at "^"; the last, the end of the
+    // text, clears the flag.
+    ctx.escaped = false;
+    return nullptr;
+  }
+  if (sc.line_end || sc.unescaped) {
+    const char* to = s1;
+    if (sc.line_end) {
+      to = std::strchr(s1, '\n');
+      if (to == nullptr) to = s1 + std::strlen(s1);
+    } else {
+      while (*to != sc.efirst && *to != sc.eupper && *to != '\0') ++to;
+    }
+    ctx.escaped = passed_flag(s1, to, ctx.escaped);
+    return to;
+  }
+  return s1;
+}
+
 const char* Walker::any_text_loop(const char* s, size_t i) {
   const size_t next = i + kSpecialSlots;
   const bool optional = (code[i] & OPTIONAL) != 0;
-  // A required "\p" next (with no other "\p" after it that could write the
-  // name buffer) fails at a character that is neither an identifier
-  // character nor a backslash, whatever its rest does, and the any-text then
-  // clears the flag: such rounds are passed at once.  And a name that gave
-  // up at the non-identifier character e has tried its rest at every
-  // position up to e, all but the first with the flag clear: the names from
-  // the following positions up to e would do the same and fail alike,
-  // leaving the flag as the first did, so the loop goes on at e.
-  // A plain "$" next fails except at a line feed or the end of the text, a
-  // plain "^" except at the line's start, and "\e" with a plain literal run
-  // except where the run's first character can stand: the positions between
-  // are passed at once, with the flag they would leave.
-  const int32_t nkind = code[next];
-  const bool line_end = nkind == static_cast<int32_t>(SPECIAL) && code[next + 1] == '$';
-  const bool line_start = nkind == static_cast<int32_t>(SPECIAL) && code[next + 1] == '^';
-  const bool unescaped = nkind == static_cast<int32_t>(SPECIAL) && code[next + 1] == 'e' &&
-                         code[next + kSpecialSlots] == static_cast<int32_t>(LITERAL);
-  const char efirst =
-      unescaped ? static_cast<char>(code[next + kSpecialSlots + kLiteralHeadSlots]) : '\0';
-  const char eupper = ctx.mode == CaseMode::fold
-                          ? static_cast<char>(ascii::to_upper(static_cast<unsigned char>(efirst)))
-                          : efirst;
-  const bool names_next =
-      (nkind & ~static_cast<int32_t>(HASALT)) == static_cast<int32_t>(SPECIAL) &&
-      code[next + 1] == 'p' && !name_after(code, next + kSpecialSlots);
-  // A plain literal run next can only match where its first character stands:
-  // skip to it directly (exactly, and without touching the escape flag).
-  const bool quick = code[next] == static_cast<int32_t>(LITERAL);
-  const char first = quick ? static_cast<char>(code[next + kLiteralHeadSlots]) : '\0';
+  const AnyTextShortcuts sc = any_text_shortcuts(code, next, ctx.mode);
   for (const char* s1 = s;; ++s1) {
     ++steps;
     const char* at = nullptr;
     const char* rest = nullptr;
     if ((s1 != s || optional) && recall(Held::kRound, i, s1, rest, at)) return rest;
-    if (quick) {
-      s1 = std::strchr(s1, first);
+    if (sc.quick) {
+      s1 = std::strchr(s1, sc.first);
+      if (s1 == nullptr) return fail();
+    } else if (sc.passes) {
+      s1 = pass_ruled_out(sc, s1);
       if (s1 == nullptr) return fail();
     }
-    if (line_start && s1 != ctx.start) {
-      // Every position from here fails at "^"; the last, the end of the
-      // text, clears the flag.
-      ctx.escaped = false;
-      return fail();
-    }
-    if (line_end || unescaped) {
-      const char* to = s1;
-      if (line_end) {
-        to = std::strchr(s1, '\n');
-        if (to == nullptr) to = s1 + std::strlen(s1);
-      } else {
-        while (*to != efirst && *to != eupper && *to != '\0') ++to;
-      }
-      ctx.escaped = passed_flag(s1, to, ctx.escaped);
-      s1 = to;
-    }
-    if (names_next && !ascii::is_ident(static_cast<unsigned char>(*s1)) && *s1 != '\\') {
+    if (sc.names_next && !ascii::is_ident(static_cast<unsigned char>(*s1)) && *s1 != '\\') {
       ctx.escaped = false;
       if (*s1 == '\0') return fail();
       continue;
@@ -445,7 +479,7 @@ const char* Walker::any_text_loop(const char* s, size_t i) {
       if (strtptr != nullptr) *strtptr = s1;
       return r;
     }
-    if (names_next && name_end != nullptr && name_end > s1) s1 = name_end;
+    if (sc.names_next && name_end != nullptr && name_end > s1) s1 = name_end;
     ctx.escaped = *s1 == '\\' ? !ctx.escaped : false;
     if (*s1 == '\0') return fail();
   }

@@ -153,7 +153,6 @@ inline bool key_equal(bool fold, const char* s, const char* kw, int n) {
 // A quick "no" of the keyword test, inline: no key of this first byte
 // (lowered when the language ignores case) has length n.
 inline bool may_be_keyword(const LanguageDef& lang, const char* s, int n) {
-  if (!lang.kwindex.built) return true;
   auto b = static_cast<unsigned char>(*s);
   if (lang.l_onecase) b = ascii::to_lower(b);
   const int len = n < KeywordIndex::kLongKey ? n : KeywordIndex::kLongKey;
@@ -163,18 +162,13 @@ inline bool may_be_keyword(const LanguageDef& lang, const char* s, int n) {
 // The keyword test for the run of length n at s: n when some keyword
 // matches it, else 0.
 int keyword_length(const LanguageDef& lang, const char* s, int n) {
+  // The keyword test is a walk of l_keywds: the first keyword whose first n
+  // characters equal the run (re_strncmp) and whose character n is no
+  // identifier character.  Only a keyword whose key has the run's first
+  // character (lowered when the language ignores case) and length n can
+  // pass it, so only those are tried.  (tests/formatter/test_support.h keeps
+  // the walk as the oracle the index is checked against.)
   const auto first = static_cast<unsigned char>(*s);
-  if (!lang.kwindex.built) {
-    for (const char* kw : lang.l_keywds) {
-      if (!lang.l_onecase && static_cast<unsigned char>(kw[0]) != first) continue;
-      if (re::re_strncmp(s, kw, n, lang.case_mode()) == 0 &&
-          !ascii::is_ident(static_cast<unsigned char>(kw[n])))
-        return n;
-    }
-    return 0;
-  }
-  // Only a keyword whose key has the source's first character (lowered when
-  // the language ignores case) and length n can pass the test below.
   const KeywordIndex& ix = lang.kwindex;
   const unsigned char b = lang.l_onecase ? ascii::to_lower(first) : first;
   const int len = n < KeywordIndex::kLongKey ? n : KeywordIndex::kLongKey;

@@ -71,7 +71,6 @@ void build_keyword_index(LanguageDef& lang) {
     ++next[b];
     ix.lengths[b] |= uint64_t{1} << (n - 1);
   }
-  ix.built = true;
 }
 
 }  // namespace

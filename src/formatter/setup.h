@@ -15,12 +15,12 @@ namespace srcfmt::fmt {
 // The keyword table arranged for iskw, so that an identifier is compared
 // only with the keywords it can equal.  A keyword matches exactly one
 // identifier run: its first character and the identifier characters right
-// after it (its key).  Filled by the language setup from l_keywds; while
-// `built` is false (a definition made by hand), iskw walks l_keywds.
+// after it (its key, ascii::ident_run).  Filled by the language setup from
+// l_keywds; iskw looks keywords up only here, so a definition whose index
+// is empty has no keywords.
 struct KeywordIndex {
   static constexpr int kLongKey = 64;  // keys this long or longer share one length bit
   static_assert(kLongKey <= 64, "a key's length is a bit of a uint64_t");
-  bool built = false;             // the index matches l_keywds
   uint64_t lengths[256] = {};     // per first byte: bit n-1 set when a key of length n exists
   uint16_t group[257] = {};       // keys of first byte b: keys[group[b]] .. keys[group[b+1]-1]
   std::vector<const char*> keys;  // keywords grouped by first byte, in table order

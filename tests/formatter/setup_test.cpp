@@ -12,6 +12,7 @@
 #include "emitter.h"
 #include "scanner.h"
 #include "settings.h"
+#include "test_support.h"
 
 namespace srcfmt::fmt {
 namespace {
@@ -140,9 +141,6 @@ TEST(Setup, KeywordIndexAgreesWithTableWalk) {
     LanguageDef indexed;
     std::string entry = "x:kw=" + kw + (onecase ? ":oc:\n" : ":\n");
     ASSERT_EQ(load(database(entry), "x", set, indexed), SetupResult::ok);
-    LanguageDef walked = indexed;  // same table, no index: iskw walks it
-    walked.kwindex = KeywordIndex{};
-    // walked's keyword pointers still point into indexed.strings, which lives on.
     const char alphabet[] = "ifntegrdoI#_x1ab.";
     unsigned seed = 12345;
     for (int t = 0; t < 20000; ++t) {
@@ -151,8 +149,30 @@ TEST(Setup, KeywordIndexAgreesWithTableWalk) {
       for (int i = 0; i < len; ++i)
         text[i] = alphabet[((seed = seed * 1103515245u + 12345u) >> 16) % (sizeof alphabet - 1)];
       text[len] = '\0';
-      ASSERT_EQ(iskw(indexed, text), iskw(walked, text)) << text << " onecase " << onecase;
+      ASSERT_EQ(iskw(indexed, text), testing::iskw_by_table(indexed, text))
+          << text << " onecase " << onecase;
     }
+  }
+}
+
+// Keys of kLongKey characters or more share one length bit and are compared
+// whole; a key just shorter is not one of them.
+TEST(Setup, KeywordIndexAgreesWithTableWalkOnLongKeys) {
+  const std::string k63(63, 'k'), k64(64, 'k'), k70 = std::string(69, 'k') + 'z';
+  for (bool onecase : {false, true}) {
+    Settings set;
+    LanguageDef lang;
+    const std::string entry = "x:kw=" + k63 + " " + k70 + (onecase ? ":oc:\n" : ":\n");
+    ASSERT_EQ(load(database(entry), "x", set, lang), SetupResult::ok);
+    std::string upper70 = k70;
+    upper70[3] = 'K';
+    for (const std::string& text :
+         {k63, k64, k70, k70 + "z", k70 + "+", upper70, k63 + "(", k64 + "z"}) {
+      EXPECT_EQ(iskw(lang, text.c_str()), testing::iskw_by_table(lang, text.c_str()))
+          << text.size() << " onecase " << onecase;
+    }
+    EXPECT_EQ(iskw(lang, k70.c_str()), 70);
+    EXPECT_EQ(iskw(lang, upper70.c_str()), onecase ? 70 : 0);
   }
 }
 

@@ -38,7 +38,7 @@ struct Run {
   Settings set;        // options read so far
   LanguageDef lang;    // language of the current input
   ScanState st;        // scanner state of the current input
-  Input in;            // the current standard input
+  Input in;            // the current input: a named file or standard input
   std::string fname;   // name written into file lines
 };
 

@@ -1,7 +1,9 @@
 // input.cpp - reads a source input as text, in line pieces.
 // Carriage returns are dropped wherever they stand; a Ctrl-Z ends the input
 // for good; a piece holds at most kLineMax characters and keeps its line
-// feed.  Tested by tests/formatter/input_test.cpp and the golden cases.
+// feed.  Tested by the golden cases in tests/golden/cases (driver-cr-and-ctrl-z,
+// driver-long-lines, driver-nul-in-line, hostile-*-every-position,
+// hostile-piece-boundaries) and tests/hostile/big_inputs.py.
 #include "input.h"
 
 #include <sys/stat.h>

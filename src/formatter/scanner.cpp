@@ -18,7 +18,7 @@
 // to the end of the line.  A start pattern whose match is empty does not
 // count; that kind is searched again one position later, so no pass can
 // stand still.
-// Tested by tests/formatter/scanner_test.cpp and the golden cases.
+// Tested by the golden cases in tests/golden/cases (the scan-* ones).
 #include "scanner.h"
 
 #include <cstring>

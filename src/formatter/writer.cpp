@@ -1,5 +1,7 @@
 // writer.cpp - the one buffered writer all standard output goes through.
-// Tested through every golden case (tests/golden) and emitter_test.cpp.
+// Tested through every golden case (tests/golden/cases),
+// tests/formatter/emitter_test.cpp and the ctest cli.write-error-is-reported
+// (tests/CMakeLists.txt).
 #include "writer.h"
 
 #include <cstring>

@@ -263,7 +263,15 @@ void putstr(Writer& out, const char* cp) {
   for (const char* p = cp; p < end;) {
     const auto c = static_cast<unsigned char>(*p);
     char* o = text;
-    if (c < 128) {
+    if (c == '\t' || c == '\n' || c == '\f') {
+      // No line structure in a title or a name: the caret form, as for
+      // every other control character.
+      o[0] = '\\';
+      o[1] = '^';
+      o[2] = static_cast<char>(c + 64);
+      o += 3;
+      ++p;
+    } else if (c < 128) {
       o = put_escape(o, c);
       ++p;
     } else {

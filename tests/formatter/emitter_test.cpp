@@ -37,14 +37,15 @@ std::string put_line(const std::string& line, const LanguageDef& lang, int tab =
 }
 
 TEST(Emitter, TranslationTableCoversEveryCode) {
-  // Characters that are written as other text; every other code 32-126 is itself.
+  // Characters that are written as other text; every other code 32-126 is
+  // itself.  In putstr (titles and names) every control character has its
+  // caret form, the tab, line feed and form feed too.
   const std::pair<int, const char*> special[] = {
-      {0, ""},        {1, "\\^A"},     {8, "\\^H"},   {9, "\t"},     {10, "}}\n"},
-      {11, "\\^K"},   {12, ""},        {13, "\\^M"},  {26, "\\^Z"},  {27, "\\^["},
-      {28, "\\^\\!"}, {29, "\\^]"},    {30, "\\^\\^"}, {31, "\\^_"},  {'"', "\\\""},
-      {'#', "\\#"},   {'$', "\\$"},    {'%', "\\%"},  {'&', "\\&"},  {'\'', "\\'"},
-      {'-', "\\-"},   {'/', "\\/"},    {'<', "\\<"},  {'>', "\\>"},  {'\\', "\\!"},
-      {'^', "\\^"},   {'_', "\\_"},    {'{', "\\{"},  {'|', "\\|"},  {'}', "\\}"},
+      {0, ""},        {1, "\\^A"},   {8, "\\^H"},   {9, "\\^I"},  {10, "\\^J"},   {11, "\\^K"},
+      {12, "\\^L"},   {13, "\\^M"},  {26, "\\^Z"},  {27, "\\^["}, {28, "\\^\\!"}, {29, "\\^]"},
+      {30, "\\^\\^"}, {31, "\\^_"},  {'"', "\\\""}, {'#', "\\#"}, {'$', "\\$"},   {'%', "\\%"},
+      {'&', "\\&"},   {'\'', "\\'"}, {'-', "\\-"},  {'/', "\\/"}, {'<', "\\<"},   {'>', "\\>"},
+      {'\\', "\\!"},  {'^', "\\^"},  {'_', "\\_"},  {'{', "\\{"}, {'|', "\\|"},   {'}', "\\}"},
       {'~', "\\~"},   {127, "\\^?"}};
   std::string expected[128];
   for (int c = 1; c < 128; ++c) expected[c] = std::string(1, static_cast<char>(c));
@@ -55,6 +56,11 @@ TEST(Emitter, TranslationTableCoversEveryCode) {
     EXPECT_EQ(put_string(std::string(1, static_cast<char>(c))), expected[c]) << "code " << c;
   }
   EXPECT_EQ(put_string("a_b\\c"), "a\\_b\\!c");
+  // A text line keeps its line end and drops a form feed.
+  LanguageDef none;
+  EXPECT_EQ(put_line("a\fb\n", none), "ab}}\n");
+  // A line feed in a title or a file name keeps the header whole.
+  EXPECT_EQ(put_string("a\nb}\\end"), "a\\^Jb\\}\\!end");
 }
 
 TEST(Emitter, WellFormedUtf8PassesAndOtherHighBytesAreMarked) {

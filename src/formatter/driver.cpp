@@ -73,6 +73,7 @@ void write_file_line(Run& run) {
   run.out.puts("\\File{");
   putstr(run.out, run.fname.c_str());
   if (n > 0) run.out.put(stamp, static_cast<size_t>(n) < sizeof stamp ? n : sizeof stamp - 1);
+  run.out.mark_line();
 }
 
 // Formats the current input.  Stops the run when the language cannot be set up.
@@ -88,12 +89,21 @@ Step format_input(Run& run) {
     const char* os = buf;
     if (buf[0] == '\f') {
       run.out.puts("\\NewPage\n");
+      run.out.mark_line();
       if (buf[1] == '\n') continue;
       os = buf + 1;
     }
     run.st.prccont = false;
+    // The pieces of a long line (or of lines cut by a NUL) share an output
+    // line; past kOutLineMax it is broken where TeX ignores the break.
+    if (run.out.line_length() > kOutLineMax) {
+      run.out.put("%\n", 2);
+      run.out.mark_line();
+    }
     run.out.put("\\L{\\LB{", 7);
     putScp(job, os);
+    const size_t len = std::strlen(os);
+    if (len > 0 && os[len - 1] == '\n') run.out.mark_line();
     if (run.st.prccont && run.st.psptr >= 0) {
       run.out.put("\\ProcCont{", 10);
       putstr(run.out, run.st.pstack[run.st.psptr]);
@@ -178,11 +188,13 @@ Next take_argument(Run& run, int argc, const char* const* argv, int& i) {
     if (i == argc - 1) {
       // "-h" as the last argument: an empty title, then standard input.
       run.out.puts("\\Head{}\n");
+      run.out.mark_line();
       return format_now(run, Next::done);
     }
     run.out.puts("\\Head{");
     putstr(run.out, argv[i + 1]);
     run.out.puts("}\n");
+    run.out.mark_line();
     i += 2;
     // A title with nothing after it: standard input is formatted.
     return i >= argc ? format_now(run, Next::more) : Next::more;
@@ -240,6 +252,7 @@ int run(int argc, const char* const* argv) {
   run.set.defsfile = default_defsfile();
   run.in.use_stdin();
   run.out.puts(kOpening);
+  run.out.mark_line();
 
   Next next = argc <= 1 ? format_now(run, Next::done) : Next::more;
   for (int i = 1; next == Next::more && i < argc;) next = take_argument(run, argc, argv, i);

@@ -13,6 +13,7 @@ void Writer::puts(const char* s) {
 }
 
 void Writer::write_through(const char* s, size_t n) {
+  written_ += n;
   if (n != 0 && std::fwrite(s, 1, n, f_) != n) failed_ = true;
 }
 

@@ -2,9 +2,15 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 
 namespace srcfmt::fmt {
+
+// An output line longer than this is broken for TeX with "%\n" before the
+// next piece of a line, or between two characters of a title or a name, so
+// that TeX's line buffer (200 000 bytes) always holds a line.
+inline constexpr uint64_t kOutLineMax = 64 * 1024;
 
 // Buffered writer for standard output (or any FILE*).  Nothing is written
 // per character to stdio; flush() must be called before exiting.
@@ -43,6 +49,10 @@ class Writer {
   char* limit() { return buf_ + kSize; }
   static constexpr size_t kSize = 1 << 16;  // bytes buffered before a write
   void commit(const char* p) { len_ = static_cast<size_t>(p - buf_); }
+  // Length of the output line being written: the bytes since the last
+  // mark_line(), which the writer of each line feed calls after it.
+  uint64_t line_length() const { return written_ + len_ - line_start_; }
+  void mark_line() { line_start_ = written_ + len_; }
   // Writes out everything buffered.  Returns false if any write failed.
   bool flush();
 
@@ -52,6 +62,8 @@ class Writer {
   std::FILE* f_;         // destination stream
   size_t len_ = 0;       // bytes waiting in buf_
   bool failed_ = false;  // a write has failed
+  uint64_t written_ = 0;     // bytes handed to the stream
+  uint64_t line_start_ = 0;  // offset of the output line being written
   char buf_[kSize];      // pending output
 };
 

@@ -40,10 +40,12 @@ struct Run {
   ScanState st;        // scanner state of the current input
   Input in;            // the current input: a named file or standard input
   std::string fname;   // name written into file lines
+  std::string in_name = "-";  // name of the current input in reports
 };
 
-// Outcome of formatting one input.
-enum class Step { go_on, stop };
+// Outcome of formatting one input: go on with the arguments, stop the run
+// (status 0), or stop it after a read error (status 1).
+enum class Step { go_on, stop, failed };
 
 void write_stderr(const char* msg) {
   defs::report_to_stderr(msg);
@@ -76,6 +78,15 @@ void write_file_line(Run& run) {
   run.out.mark_line();
 }
 
+// The report of a file that cannot be opened or read: "NAME: REASON".
+void report_file_error(const std::string& name, int err) {
+  std::string msg = name;
+  msg += ": ";
+  msg += std::strerror(err);
+  msg += '\n';
+  write_stderr(msg.c_str());
+}
+
 // Formats the current input.  Stops the run when the language cannot be set up.
 Step format_input(Run& run) {
   if (setup_language(run.set, run.lang, write_stderr) != SetupResult::ok) return Step::stop;
@@ -85,11 +96,13 @@ Step format_input(Run& run) {
   write_file_line(run);
 
   char buf[kLineMax + 1];
+  bool open_line = false;  // the last piece written has no line feed
   while (run.in.read_line(buf)) {
     const char* os = buf;
     if (buf[0] == '\f') {
       run.out.puts("\\NewPage\n");
       run.out.mark_line();
+      open_line = false;
       if (buf[1] == '\n') continue;
       os = buf + 1;
     }
@@ -103,12 +116,21 @@ Step format_input(Run& run) {
     run.out.put("\\L{\\LB{", 7);
     putScp(job, os);
     const size_t len = std::strlen(os);
-    if (len > 0 && os[len - 1] == '\n') run.out.mark_line();
+    open_line = len == 0 || os[len - 1] != '\n';
+    if (!open_line) run.out.mark_line();
     if (run.st.prccont && run.st.psptr >= 0) {
       run.out.put("\\ProcCont{", 10);
       putstr(run.out, run.st.pstack[run.st.psptr]);
       run.out.put('}');
     }
+  }
+  if (int err = run.in.error(); err != 0) {
+    // What was read stays a whole document: its open line is closed and
+    // the document ended, so that TeX typesets it; the status says it failed.
+    report_file_error(run.in_name, err);
+    if (open_line) run.out.put("}}\n", 3);
+    run.out.puts(kClosing);
+    return Step::failed;
   }
   return Step::go_on;
 }
@@ -172,12 +194,20 @@ enum class Next {
   more,  // read the next argument
   done,  // no more arguments are read: write the closing
   stop,  // the language could not be set up: end at once, status 0
-  fail,  // an input file could not be opened: end at once, status 1
+  fail,  // an input file could not be opened or read: end at once, status 1
 };
 
 // Formats the current input; `then` is what follows unless the run stops.
 Next format_now(Run& run, Next then) {
-  return format_input(run) == Step::stop ? Next::stop : then;
+  switch (format_input(run)) {
+    case Step::stop:
+      return Next::stop;
+    case Step::failed:
+      return Next::fail;
+    case Step::go_on:
+      break;
+  }
+  return then;
 }
 
 // Reads the argument at argv[i] (and its value, if it takes one), acts on
@@ -225,14 +255,11 @@ Next take_argument(Run& run, int argc, const char* const* argv, int& i) {
   }
   // A file name.
   if (int err = run.in.open(a); err != 0) {
-    std::string msg = a;
-    msg += ": ";
-    msg += std::strerror(err);
-    msg += '\n';
-    write_stderr(msg.c_str());
+    report_file_error(a, err);
     return Next::fail;
   }
   run.fname = a;
+  run.in_name = a;
   ++i;
   return format_now(run, Next::more);
 }
@@ -264,7 +291,9 @@ int run(int argc, const char* const* argv) {
       // that gives 1 is an input file that cannot be opened.
       return finish(run, 0);
     case Next::fail:
-      return finish(run, 1);  // an input file could not be opened
+      // An input file could not be opened (nothing more is written) or
+      // read (the document is already closed).
+      return finish(run, 1);
     case Next::more:
     case Next::done:
       break;

@@ -154,19 +154,21 @@ inline char* put_byte(char* o, unsigned char c) {
   return o + kByteText;
 }
 
+// Where a write ended: the next output byte and the next source byte.
+struct Written {
+  char* o;
+  const char* p;
+};
+
 // Writes the bytes of 128 and above at `p`, which ends at `to`: a run of
 // well-formed UTF-8 sequences as they are, up to the first one that starts
-// at `stop` or later, or else the one byte as "\\Byte{HH}".  Advances `p`
-// past what it wrote; returns the position after the text.  Out of line:
-// the common loops stay small.
-[[gnu::noinline]] char* put_high(char* o, const char*& p, const char* stop, const char* to) {
+// at `stop` or later, or else the one byte as "\\Byte{HH}".  Out of line,
+// and with its positions passed by value, so the common loops stay small.
+[[gnu::noinline]] Written put_high(char* o, const char* p, const char* stop, const char* to) {
   const auto* u = reinterpret_cast<const unsigned char*>(p);
   const auto* const end = reinterpret_cast<const unsigned char*>(to);
   int n = utf8_len(u, end);
-  if (n == 0) {
-    ++p;
-    return put_byte(o, *u);
-  }
+  if (n == 0) return {put_byte(o, *u), p + 1};
   const auto* const limit = reinterpret_cast<const unsigned char*>(stop);
   const auto* q = u;
   do {
@@ -174,8 +176,7 @@ inline char* put_byte(char* o, unsigned char c) {
   } while (q < limit && *q >= 0x80 && (n = utf8_len(q, end)) > 0);
   const auto len = static_cast<size_t>(q - u);
   std::memcpy(o, p, len);
-  p += len;
-  return o + len;
+  return {o + len, p + len};
 }
 
 // Writes the table text of `c` at `o`; returns the position after it.
@@ -281,7 +282,9 @@ void putstr(Writer& out, const char* cp) {
       o = put_escape(o, c);
       ++p;
     } else {
-      o = put_high(o, p, p + 1, end);
+      const Written w = put_high(o, p, p + 1, end);
+      o = w.o;
+      p = w.p;
     }
     out.put(text, static_cast<size_t>(o - text));
   }
@@ -343,7 +346,9 @@ struct Out {
       ++p;
       return put_escape(q, c);
     }
-    return put_high(q, p, stop, to);
+    const Written w = put_high(q, p, stop, to);
+    p = w.p;
+    return w.o;
   }
   // Writes the characters from `p` up to `to` through the table.
   void text(const char* p, const char* to) {

@@ -75,7 +75,6 @@ void write_file_line(Run& run) {
   run.out.puts("\\File{");
   putstr(run.out, run.fname.c_str());
   if (n > 0) run.out.put(stamp, static_cast<size_t>(n) < sizeof stamp ? n : sizeof stamp - 1);
-  run.out.mark_line();
 }
 
 // The report of a file that cannot be opened or read: "NAME: REASON".
@@ -96,28 +95,19 @@ Step format_input(Run& run) {
   write_file_line(run);
 
   char buf[kLineMax + 1];
-  bool open_line = false;  // the last piece written has no line feed
   while (run.in.read_line(buf)) {
     const char* os = buf;
     if (buf[0] == '\f') {
       run.out.puts("\\NewPage\n");
-      run.out.mark_line();
-      open_line = false;
       if (buf[1] == '\n') continue;
       os = buf + 1;
     }
     run.st.prccont = false;
     // The pieces of a long line (or of lines cut by a NUL) share an output
     // line; past kOutLineMax it is broken where TeX ignores the break.
-    if (run.out.line_length() > kOutLineMax) {
-      run.out.put("%\n", 2);
-      run.out.mark_line();
-    }
+    if (run.out.long_line()) run.out.put("%\n", 2);
     run.out.put("\\L{\\LB{", 7);
     putScp(job, os);
-    const size_t len = std::strlen(os);
-    open_line = len == 0 || os[len - 1] != '\n';
-    if (!open_line) run.out.mark_line();
     if (run.st.prccont && run.st.psptr >= 0) {
       run.out.put("\\ProcCont{", 10);
       putstr(run.out, run.st.pstack[run.st.psptr]);
@@ -125,10 +115,10 @@ Step format_input(Run& run) {
     }
   }
   if (int err = run.in.error(); err != 0) {
-    // What was read stays a whole document: its open line is closed and
-    // the document ended, so that TeX typesets it; the status says it failed.
+    // What was read is kept and the document is ended as if the input
+    // ended there (a last line without its line feed included), so that
+    // TeX typesets it; the status says it failed.
     report_file_error(run.in_name, err);
-    if (open_line) run.out.put("}}\n", 3);
     run.out.puts(kClosing);
     return Step::failed;
   }
@@ -218,13 +208,11 @@ Next take_argument(Run& run, int argc, const char* const* argv, int& i) {
     if (i == argc - 1) {
       // "-h" as the last argument: an empty title, then standard input.
       run.out.puts("\\Head{}\n");
-      run.out.mark_line();
       return format_now(run, Next::done);
     }
     run.out.puts("\\Head{");
     putstr(run.out, argv[i + 1]);
     run.out.puts("}\n");
-    run.out.mark_line();
     i += 2;
     // A title with nothing after it: standard input is formatted.
     return i >= argc ? format_now(run, Next::more) : Next::more;
@@ -279,7 +267,6 @@ int run(int argc, const char* const* argv) {
   run.set.defsfile = default_defsfile();
   run.in.use_stdin();
   run.out.puts(kOpening);
-  run.out.mark_line();
 
   Next next = argc <= 1 ? format_now(run, Next::done) : Next::more;
   for (int i = 1; next == Next::more && i < argc;) next = take_argument(run, argc, argv, i);

@@ -264,10 +264,7 @@ void putstr(Writer& out, const char* cp) {
   for (const char* p = cp; p < end;) {
     // A long text is broken for TeX between two characters, never inside
     // an escape or a UTF-8 sequence.
-    if (out.line_length() > kOutLineMax) {
-      out.put("%\n", 2);
-      out.mark_line();
-    }
+    if (out.long_line()) out.put("%\n", 2);
     const auto c = static_cast<unsigned char>(*p);
     char* o = text;
     if (c == '\t' || c == '\n' || c == '\f') {

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "regexp.h"
@@ -31,6 +32,8 @@ inline constexpr int kMaxTab = 64;       // largest accepted tab width
 struct Settings {
   std::string language = "c";  // entry looked up for each input
   std::string defsfile;        // language database path
+  std::string_view defstext;   // when not empty: the database itself (the
+                               // built-in copy), read instead of defsfile
   int16_t tabwidth = kDefaultTab;  // columns per tab stop, always 1..64
   int16_t nokeyw = 0;          // non-zero: no keyword marks, no procedures
 };

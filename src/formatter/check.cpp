@@ -3,6 +3,7 @@
 // its text suggests.
 #include "check.h"
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <string_view>
@@ -285,7 +286,12 @@ class Checker {
     reader_.hopcount = 0;
     if (src_.in_memory) reader_.read_text(src_.text);
     for (size_t i = 0; i < entries_.size(); ++i) {
-      if (named(entries_[i])) check_entry(i);
+      if (!named(entries_[i])) continue;
+      const size_t before = out_.size();
+      check_entry(i);
+      // An entry's problems in the order of its lines.
+      std::stable_sort(out_.begin() + static_cast<std::ptrdiff_t>(before), out_.end(),
+                       [](const Problem& a, const Problem& b) { return a.line < b.line; });
     }
     return true;
   }

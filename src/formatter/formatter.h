@@ -38,9 +38,6 @@ struct Settings {
   int16_t nokeyw = 0;          // non-zero: no keyword marks, no procedures
 };
 
-// The database path used when no "-d" is given (a build setting).
-const char* default_defsfile();
-
 // Buffered writer for standard output (or any FILE*).  Nothing is written
 // per character to stdio; flush() must be called before exiting.
 class Writer {
@@ -224,8 +221,13 @@ class Input {
 
 // --- driver ---------------------------------------------------------------
 
-// Runs the program on the arguments (argv[0] is the program name).
-// Returns the exit status.
+struct Defaults;  // database.h
+
+// Runs the program on the arguments (argv[0] is the program name), with the
+// database settings it was built with.  Returns the exit status.
+int run(int argc, const char* const* argv, const Defaults& defaults);
+// The same with the original lookup: no built-in copy, no SRCFMTDEFS, the
+// default path "c:/tex/inputs/srcfmtdefs".
 int run(int argc, const char* const* argv);
 
 }  // namespace srcfmt::fmt

@@ -1,7 +1,7 @@
 // database.h - which language database a run reads when no "-d" names one,
 // and the options that look at a whole database: --list, and --auto's choice
-// of entry by file name.  Tested by the golden cases db-lookup-*, auto-* and
-// list-*, and by tests/formatter/database_test.cpp.
+// of entry by file name.  Tested by the golden cases db-lookup-*, auto-*,
+// list-* and check-*, and by tests/srcfmtdefs/catalog_test.cpp.
 #pragma once
 
 #include <string>

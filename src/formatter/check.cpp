@@ -136,13 +136,15 @@ class PatternLint {
     size_t last_at = 0;       // where it starts in the text
     std::string run;          // the characters of a literal most recent element
     bool run_optional = false;
-    bool run_after_any = false;  // the literal directly follows \a (or starts the pattern)
-    bool run_alt = false;        // a "|" follows the literal
-    bool run_reported = false;   // a problem of the run was told
-    bool prev_any = false;       // the element before the most recent one is \a
-    bool alt_open = false;       // an alternation is being built
-    bool alt_right = false;      // its right side has begun
-    size_t alt_right_at = 0;     // where its right side starts
+    bool run_after_any = false;     // the literal directly follows \a (or starts the pattern)
+    bool run_alt = false;           // a "|" follows the literal
+    bool run_reported = false;      // a problem of the run was told
+    bool prev_any = false;          // the element before the most recent one is \a
+    bool alt_open = false;          // an alternation is being built
+    bool alt_right = false;         // its right side has begun
+    size_t alt_right_at = 0;        // where its right side starts
+    bool side_pure = false;         // the right side so far is one literal run
+    std::vector<std::string> alts;  // the alternatives so far: the run, or "" when not one
   };
 
   Level& lv() { return levels_.back(); }
@@ -152,16 +154,20 @@ class PatternLint {
   // side of an alternation is complete, the alternation.
   void element(Kind k, size_t at) {
     Level& l = lv();
+    const std::string run = l.last == Kind::kLiteral ? l.run : std::string();
     finish_run(l);
     if (l.alt_open && l.alt_right && k != Kind::kLiteral) {
       say("the right side of \"|\" is only " +
           quoted(re_.substr(l.alt_right_at, at - l.alt_right_at)) + "; " + quoted(re_.substr(at)) +
           " follows the whole alternation; use a group");
-      l.alt_open = false;
+      end_alternation(l, run);
+    } else if (l.alt_open && l.alt_right) {
+      l.side_pure = false;  // a second element on the right side
     }
     if (l.alt_open && !l.alt_right) {
       l.alt_right = true;
       l.alt_right_at = at;
+      l.side_pure = k == Kind::kLiteral;
     }
     l.prev_any = l.last == Kind::kSpecial && l.sym == 'a';
     l.last = k;
@@ -244,9 +250,12 @@ class PatternLint {
     } else if (l.last == Kind::kSpecial && l.sym == 'e') {
       say("a \"|\" after \\e is decided by the element before the \\e");
     } else if (!l.alt_open && l.elements > 1) {
+      const size_t from = levels_.size() == 1 ? 0 : l.open + 1;
       say("the left side of \"|\" is only " + quoted(re_.substr(l.last_at, at - l.last_at)) +
-          ", not " + quoted(re_.substr(0, at)) + "; use a group");
+          ", not " + quoted(re_.substr(from, at - from)) + "; use a group");
     }
+    const bool pure = l.last == Kind::kLiteral && (!l.alt_open || l.side_pure);
+    l.alts.push_back(pure ? l.run : std::string());
     if (l.last == Kind::kLiteral) l.run_alt = true;
     finish_run(l);
     l.alt_open = true;
@@ -254,8 +263,28 @@ class PatternLint {
     l.last = Kind::kBar;
   }
 
+  // The alternation has ended; `run` is its last literal run ("" when none).
+  // Alternatives are tried in order and never again, so one that begins
+  // with an earlier one is never reached.
+  void end_alternation(Level& l, const std::string& run) {
+    l.alts.push_back(l.alt_right && l.side_pure ? run : std::string());
+    for (size_t j = 1; j < l.alts.size(); ++j) {
+      for (size_t i = 0; i < j; ++i) {
+        const std::string& a = l.alts[i];
+        if (!a.empty() && l.alts[j].size() > a.size() && l.alts[j].compare(0, a.size(), a) == 0) {
+          say("the alternative " + quoted(l.alts[j]) + " is never reached: " + quoted(a) +
+              " before it matches first; put the longer one first");
+          break;
+        }
+      }
+    }
+    l.alts.clear();
+    l.alt_open = false;
+  }
+
   void close_level(bool closed) {
     Level& l = lv();
+    if (l.alt_open) end_alternation(l, l.last == Kind::kLiteral ? l.run : std::string());
     finish_run(l);
     if (l.last == Kind::kSpecial && l.sym == 'a') {
       say(closed ? "\\a right before \")\" never matches; write \\a?"

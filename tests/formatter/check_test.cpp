@@ -144,6 +144,16 @@ const std::vector<Case> kBroken = {
      "c:kw=x:cb=#\\a:ce=(x\\a):\n",
      {"t:1: entry \"c\", field cb: \\a at the end of a pattern never matches; write \\a?",
       "t:1: entry \"c\", field ce: \\a right before \")\" never matches; write \\a?"}},
+    {"an alternative that starts with an earlier one",
+     "c:kw=x:bb=(do|done)\\d:be=\\d(end|e|endif):\n",
+     {"t:1: entry \"c\", field bb: the alternative \"done\" is never reached: \"do\" before it "
+      "matches first; put the longer one first",
+      "t:1: entry \"c\", field be: the alternative \"endif\" is never reached: \"end\" before "
+      "it matches first; put the longer one first"}},
+    {"the left side inside a group",
+     "c:kw=x:bb=(x\\dy|z):\n",
+     {"t:1: entry \"c\", field bb: the left side of \"|\" is only \"y\", not \"x\\dy\"; use a "
+      "group"}},
     {"odd uses of | and ?",
      "c:kw=x:cb=|x:ce=a||b:sb=a|?b:se=?x:\n",
      {"t:1: entry \"c\", field cb: a \"|\" with nothing before it: its right side is always "

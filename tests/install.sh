@@ -9,7 +9,8 @@
 #
 # Fails when the installed srcfmt does not use the installed database (its
 # --list names it), when a file in tex/ is not installed, or when pdftex does
-# not typeset the document.  Exit status 77 (skipped) without pdftex.
+# not typeset the document (pdftex, and luatex when it is there).  Exit
+# status 77 (skipped) without pdftex.
 set -eu
 src=$1
 work=$2
@@ -57,5 +58,14 @@ if ! pdftex -interaction=nonstopmode all.tex >tex.out 2>&1 </dev/null; then
   bad "pdftex failed"
 fi
 [ -s all.pdf ] || bad "no PDF"
+# luatex also loads the installed texlst.lua (its font loader).
+if command -v luatex >/dev/null 2>&1; then
+  rm -f all.pdf
+  if ! luatex -interaction=nonstopmode all.tex >lua.out 2>&1 </dev/null; then
+    tail -20 lua.out
+    bad "luatex failed"
+  fi
+  [ -s all.pdf ] || bad "no PDF from luatex"
+fi
 [ $fail = 0 ] && echo "install.sh: ok"
 exit $fail

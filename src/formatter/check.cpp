@@ -73,7 +73,9 @@ std::string quoted(std::string_view s) {
   return "\"" + std::string(s) + "\"";
 }
 
-// Lints one pattern text; appends a sentence for each trap it falls into.
+// Lints one pattern text: walks it with the levels and bookkeeping of the
+// compiler (src/regexp/compile.cpp) and says, for each trap it falls into,
+// what the pattern does instead of what it reads as.
 class PatternLint {
  public:
   PatternLint(std::string_view text, bool onecase) : re_(text), onecase_(onecase) {}
@@ -129,17 +131,16 @@ class PatternLint {
  private:
   enum class Kind { kNone, kLiteral, kSpecial, kGroup, kBar };
   struct Level {
-    size_t open = 0;          // position of the "(" (inner levels)
-    int elements = 0;         // elements written so far
-    Kind last = Kind::kNone;  // the most recent element (or "|")
-    char sym = 0;             // its symbol, for a special
-    size_t last_at = 0;       // where it starts in the text
-    std::string run;          // the characters of a literal most recent element
-    bool run_optional = false;
+    size_t open = 0;                // position of the "(" (inner levels)
+    int elements = 0;               // elements written so far
+    Kind last = Kind::kNone;        // the most recent element (or "|")
+    char sym = 0;                   // its symbol, for a special
+    size_t last_at = 0;             // where it starts in the text
+    std::string run;                // the characters of a literal most recent element
+    bool run_optional = false;      // a "?" followed the run
     bool run_after_any = false;     // the literal directly follows \a (or starts the pattern)
     bool run_alt = false;           // a "|" follows the literal
     bool run_reported = false;      // a problem of the run was told
-    bool prev_any = false;          // the element before the most recent one is \a
     bool alt_open = false;          // an alternation is being built
     bool alt_right = false;         // its right side has begun
     size_t alt_right_at = 0;        // where its right side starts
@@ -169,7 +170,6 @@ class PatternLint {
       l.alt_right_at = at;
       l.side_pure = k == Kind::kLiteral;
     }
-    l.prev_any = l.last == Kind::kSpecial && l.sym == 'a';
     l.last = k;
     l.last_at = at;
     ++l.elements;

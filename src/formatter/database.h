@@ -8,8 +8,9 @@
 #include <string_view>
 #include <vector>
 
-#include "formatter.h"
+#include "settings.h"
 #include "srcfmtdefs.h"
+#include "writer.h"
 
 namespace srcfmt::fmt {
 

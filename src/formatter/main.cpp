@@ -6,7 +6,7 @@
 #include <new>
 
 #include "database.h"
-#include "formatter.h"
+#include "driver.h"
 #if SRCFMT_BUILTIN_DEFS
 #include "builtin.h"
 #endif

@@ -4,11 +4,9 @@
 
 #include <cstring>
 
-namespace srcfmt::defs::text {
+#include "text_limits.h"
 
-namespace {
-constexpr int kCtrlZ = 26;  // ends a text file for good
-}  // namespace
+namespace srcfmt::defs::text {
 
 bool TextFile::open(const char* path) {
   close();

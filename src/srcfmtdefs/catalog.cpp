@@ -31,7 +31,7 @@ bool read_entries(const Source& src, std::vector<RawEntry>& out, int max_len) {
     out.push_back(std::move(e));
     if (got == text::Read::kEnded) break;
   }
-  return true;
+  return !tf.failed;
 }
 
 std::vector<std::string> entry_names(std::string_view entry) {

@@ -105,7 +105,7 @@ struct RawEntry {
 // An entry longer than `max_len` characters is cut there; with max_len
 // kEntrySize - 1 the entries are those a lookup sees (the rest of a cut
 // physical line is the next entry), with a larger one each logical line is
-// one entry.  False when the database cannot be opened.
+// one entry.  False when the database cannot be opened or read (a directory).
 bool read_entries(const Source& src, std::vector<RawEntry>& out, int max_len);
 
 // The names of an entry's names field (empty ones included), in order.

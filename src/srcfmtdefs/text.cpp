@@ -38,6 +38,7 @@ int next_char(TextFile& tf) {
       tf.pos = 0;
       if (tf.len == 0) {  // end of text, or a read error (a directory)
         tf.ended = true;
+        tf.failed = tf.fp != nullptr && std::ferror(tf.fp) != 0;
         continue;
       }
     }

@@ -35,6 +35,7 @@ struct TextFile {
   size_t len = 0;                   // bytes in `block`
   size_t pos = 0;                   // next byte of `block` to hand out
   bool ended = false;               // end of text reached (end of file, error, Ctrl-Z)
+  bool failed = false;              // a read failed (a directory, an I/O error)
   int line = 1;                     // physical line of the next character
 };
 

@@ -57,6 +57,9 @@ TEST(ReadEntries, CutsWhereALookupCuts) {
   ASSERT_EQ(whole.size(), 2u);
   EXPECT_EQ(whole[0].text.size(), 1105u);
   EXPECT_FALSE(read_entries(Source{"/nonexistent/defs", {}, false}, whole, 100));
+  // A directory opens but does not read: no database either (a lookup in it
+  // finds no entry).
+  EXPECT_FALSE(read_entries(Source{::testing::TempDir(), {}, false}, whole, 100));
 }
 
 TEST(FileNames, MatchTheNameAfterTheLastSlash) {

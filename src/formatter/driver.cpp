@@ -350,8 +350,8 @@ int run(int argc, const char* const* argv, const Defaults& defaults) {
     case Next::stop:
       // The language or the database could not be set up: the message is
       // out and the document ends without its closing.  The status is
-      // still 0, as it has always been for this failure: the one failure
-      // that gives 1 is an input file that cannot be opened.
+      // still 0, as it has always been for this failure: the failures of
+      // an input that give 1 are a file that cannot be opened or read.
       return finish(run, 0);
     case Next::fail:
       // An input file could not be opened (nothing more is written) or

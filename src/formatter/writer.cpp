@@ -1,6 +1,7 @@
 // writer.cpp - the one buffered writer all standard output goes through.
 // Tested through every golden case (tests/golden/cases),
-// tests/formatter/emitter_test.cpp and the ctest cli.write-error-is-reported
+// tests/formatter/emitter_test.cpp, tests/formatter/writer_test.cpp (the
+// output line's length) and the ctest cli.write-error-is-reported
 // (tests/CMakeLists.txt).
 #include "writer.h"
 

@@ -322,6 +322,15 @@ function texlst.listing_begin(...)
   for _, id in ipairs(ids) do
     local f = font.getfont(id)
     local chars = f and f.characters or {}
+    local fffd = chars[0xFFFD]
+    if not chars[placeholder] and fffd then
+      -- A font not loaded by define_font above (luaotfload's, under
+      -- LaTeX): the placeholder is added as a virtual character.
+      local mark = { width = fffd.width, height = fffd.height, depth = fffd.depth,
+                     tounicode = 'FFFD', commands = { { 'char', 0xFFFD } } }
+      font.addcharacters(id, { fonts = { { id = id } }, characters = { [placeholder] = mark } })
+      chars[placeholder] = mark
+    end
     filter.fonts[#filter.fonts + 1] = chars
     if not chars[placeholder] then
       filter.mark = 0x3F

@@ -25,10 +25,10 @@ local function find_font(file)
       or kpse.find_file(file)
 end
 
--- Builds the font table for a TrueType/OpenType file at size (scaled
--- points; a negative size is a scale factor times 1000, design size 10pt).
 local raw_fonts = {} -- fontloader tables by path, read once per run
 
+-- Builds the font table for a TrueType/OpenType file at size (scaled
+-- points; a negative size is a scale factor times 1000, design size 10pt).
 local function load_outline(path, size)
   local raw = raw_fonts[path]
   if not raw then

@@ -45,7 +45,7 @@ import sys
 import unicodedata
 
 LINE_MAX = 511            # bytes of one line piece
-TEX_TIMEOUT = 240         # seconds for one TeX run
+TEX_TIMEOUT = 600         # seconds for one TeX run (the 10 MB line: about 100 s under luatex with wrapping)
 
 # Invisible and bidirectional controls: they must read back as U+FFFD.
 HIDDEN = [(0x80, 0x9F), (0xAD, 0xAD), (0x200B, 0x200F), (0x2028, 0x202E),

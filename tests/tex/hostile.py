@@ -542,7 +542,9 @@ def main():
     fail = 0
     jobs = min(8, os.cpu_count() or 1)
     with concurrent.futures.ThreadPoolExecutor(jobs) as pool:
-        futures = {n: pool.submit(run_case, n, CASES[n], ctx) for n in names}
+        # The slowest case first, so that the others run beside it.
+        futures = {n: pool.submit(run_case, n, CASES[n], ctx)
+                   for n in sorted(names, key=lambda n: n != "long-line")}
         for n in names:
             problems = futures[n].result()
             if n in needs_page:

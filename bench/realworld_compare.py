@@ -428,7 +428,7 @@ def pygments_classes(text, lexer_name, lang):
     for ttype, value in lexer.get_tokens(text):
         cls = "N"
         is_string = ttype in String
-        if ttype in Comment.Preproc:
+        if ttype in Comment.Preproc or ttype in Comment.PreprocFile:
             cls = "X:preproc"
         elif ttype in Comment:
             cls = "C"

@@ -20,7 +20,8 @@ from the TeX (\\K{...}, \\C{}..\\CE{}, \\S{}..\\SE{}; escapes undone, \\Tab,
 non-blank characters.  Classes: comment, string, keyword, other.  Pygments'
 token types map as follows:
 
-  Comment.*                        comment  (Comment.Preproc*: left out, "preproc")
+  Comment.*                        comment  (Comment.Preproc*: left out, "preproc",
+                                   except in Perl, where it is POD: comment)
   String.Doc                       comment when it starts like a comment (Rust's
                                    /// and //!), else string (docstrings)
   String.*                         string   (String.Interpol and the code inside
@@ -429,7 +430,8 @@ def pygments_classes(text, lexer_name, lang):
         cls = "N"
         is_string = ttype in String
         if ttype in Comment.Preproc or ttype in Comment.PreprocFile:
-            cls = "X:preproc"
+            # Perl's POD and __END__ are Comment.Preproc
+            cls = "C" if lang == "perl" else "X:preproc"
         elif ttype in Comment:
             cls = "C"
         elif ttype in String.Interpol:

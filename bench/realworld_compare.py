@@ -558,6 +558,7 @@ def compare(work, srcfmt, defs, langs, details):
     print(head)
     print("-" * len(head))
     det = []
+    summary = {}  # language: (agreement, runaways)
     for lang in langs:
         rs = by_lang[lang]
         good = [r for r in rs if "error" not in r]
@@ -579,6 +580,7 @@ def compare(work, srcfmt, defs, langs, details):
         total = n + sum(exc.values())
         excs = " ".join(f"{k} {pct(v, total).strip()}%" for k, v in sorted(exc.items(), key=lambda kv: -kv[1]))
         errs = len(rs) - len(good)
+        summary[lang] = (agree / n if n else 0.0, len(runs))
         print(f"{lang:<11} {len(good):>5} {lines:>6} {pct(agree, n):>6}  {cells[0]:>11}  {cells[1]:>11}  "
               f"{cells[2]:>11}  {len(runs):>8} {runlines:>7}  {excs}" + (f"  ({errs} unreadable)" if errs else ""))
         for r in rs:
@@ -587,6 +589,13 @@ def compare(work, srcfmt, defs, langs, details):
                 continue
             det.append(f"{lang}\t{r['path']}\t{pct(r['agree'], r['n']).strip()}%\t{r['lines']} lines\t" +
                        " ".join(f"runaway {a}-{b} ({m} vs {t})" for a, b, m, t in r["runaways"]))
+    runaway_langs = [l for l, r in summary.items() if r[1]]
+    low = [f"{l} {100.0 * r[0]:.1f}" for l, r in summary.items()
+           if r[0] < (0.99 if l in ("c", "c++", "java", "python") else 0.97)]
+    print(f"targets: runaways in {len(runaway_langs)} languages"
+          + (f" ({', '.join(runaway_langs)})" if runaway_langs else "")
+          + "; below 97 % (99 % for c, c++, java, python): "
+          + (", ".join(low) if low else "none"))
     if details:
         with open(details, "w") as f:
             f.write("\n".join(det) + "\n")

@@ -314,7 +314,7 @@ struct Out {
 };
 
 // Writes the mark of a tab run that ends just before `q`.
-void put_tab_mark(Job& job, Out& out, const char* q) {
+[[gnu::always_inline]] inline void put_tab_mark(Job& job, Out& out, const char* q) {
   out.room(kStepMax);
   std::memcpy(out.o, "}\\Tab{", 6);
   out.o = put_number(out.o + 6, width(job.set.tabwidth, job.mc.start, q));
@@ -322,8 +322,9 @@ void put_tab_mark(Job& job, Out& out, const char* q) {
   out.o += 2;
 }
 
-// Writes the keyword of n characters at `at` in its mark.
-void put_keyword(Out& out, const char* at, int n) {
+// Writes the keyword of n characters at `at` in its mark.  (Both marks are
+// inlined into the two walks, as they were written there before.)
+[[gnu::always_inline]] inline void put_keyword(Out& out, const char* at, int n) {
   out.room(3);
   std::memcpy(out.o, "\\K{", 3);
   out.o += 3;

@@ -88,9 +88,9 @@ const re::Pattern* opt(const std::optional<re::Pattern>& p) {
   return p ? &*p : nullptr;
 }
 
-// The end pattern `text` with each "\\p" replaced by `name`, every
+// The end pattern `text` with each "\p" replaced by `name`, every
 // character of it taken literally (the pattern's own characters behind a
-// backslash; a backslash before a letter would make "\\d" or "\\a" of it).
+// backslash; a backslash before a letter would make "\d" or "\a" of it).
 std::optional<re::Pattern> end_with_name(const std::string& text, const char* name) {
   std::string t;
   for (size_t i = 0; i < text.size(); ++i) {

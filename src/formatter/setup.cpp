@@ -74,7 +74,7 @@ void build_keyword_index(LanguageDef& lang) {
   }
 }
 
-// True when pattern text `p` holds the name element "\\p".
+// True when pattern text `p` holds the name element "\p".
 bool names_start(const char* p) {
   for (; *p; ++p) {
     if (*p != '\\' || p[1] == '\0') continue;

@@ -32,8 +32,8 @@ struct KeywordIndex {
 // One more comment or string kind ("c1".."c9" / "C1".."C9", "s1".."s9" /
 // "S1".."S9"): its start, its own end (none: it runs to the end of the
 // input) and which of the two it is.
-// An end pattern that holds "\\p" (a here-document's end) is also kept as
-// text: "\\p" stands for the name the start captured, and the end is
+// An end pattern that holds "\p" (a here-document's end) is also kept as
+// text: "\p" stands for the name the start captured, and the end is
 // compiled with that name when the kind opens.
 struct ExtraKind {
   re::Pattern begin;               // start pattern

@@ -299,7 +299,6 @@ void putScp(Job& job, const char* os) {
   ScanState& st = job.st;
   job.mc.start = os;
   job.mc.escaped = false;
-  job.mc.ident = job.lang.ident_table();
   const char* s = os;
   const char* const eol = os + std::strlen(os);
   if (job.set.nokeyw == 0 && !st.incomm && !st.instr && isproc(job, os)) enter_procedure(job);

@@ -40,6 +40,7 @@ std::string format(const LanguageDef& lang, const Settings& set,
   ScanState st;
   Job job{cap.out(), set, lang, st};
   job.mc.mode = lang.case_mode();
+  job.mc.ident = lang.ident_table();
   reset_scan(st, job.mc);
   for (const std::string& l : lines) {
     std::string text = l + "\n";

@@ -2,7 +2,7 @@
 # realworld.sh - formats real code of every bundled language and compares
 # srcfmt's comment, string and keyword marks with Pygments' tokens.
 #
-#   bench/realworld.sh [--no-install] [--lang NAME]... [BUILD_DIR]
+#   bench/realworld.sh [--no-install] [--repick] [--lang NAME]... [BUILD_DIR]
 #
 # BUILD_DIR (default build) holds the srcfmt binary; the database is the
 # bundled share/srcfmtdefs.  The work folder is BUILD_DIR/realworld
@@ -19,6 +19,12 @@
 # REALWORLD_MIRROR (default /work/.mirror, owner+name/repo).  A language
 # whose sources are missing is reported and has no files.
 #
+# The files are those bench/realworld.manifest lists (the corpus of the
+# recorded figures; a file that is gone or changed is reported and left
+# out); --repick picks them afresh from what the machine has, by the rules
+# in realworld_compare.py, and the new manifest.txt can replace the pinned
+# one.
+#
 # Not part of ctest.  A run takes under 10 s on 15 cores (the first one
 # a minute more for installing and unpacking).  The corpus is the same from run
 # to run while the package versions and commits stay the same; the manifest
@@ -28,11 +34,13 @@ export LC_ALL=C.UTF-8
 here=$(cd "$(dirname "$0")" && pwd)
 top=$(dirname "$here")
 install=1
+pins=(--pins "$here/realworld.manifest")
 langs=()
 build=
 while [ $# -gt 0 ]; do
   case $1 in
     --no-install) install=0 ;;
+    --repick) pins=() ;;
     --lang) langs+=(--lang "$2"); shift ;;
     *) build=$1 ;;
   esac
@@ -68,7 +76,7 @@ for spec in express@4.21.2 marked@4.3.0 rxjs@7.8.1; do
 done
 
 start=$(date +%s)
-"$py" "$here/realworld_compare.py" gather "$work"
+"$py" "$here/realworld_compare.py" gather "$work" "${pins[@]}"
 "$py" "$here/realworld_compare.py" compare "$work" "$srcfmt" "$top/share/srcfmtdefs" \
   --details "$work/details.txt" "${langs[@]}"
 echo "($(($(date +%s) - start)) s; corpus $work/manifest.txt, per file $work/details.txt)"

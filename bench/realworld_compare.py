@@ -3,7 +3,8 @@
 
 Run by bench/realworld.sh, which installs what the corpus needs first:
 
-  realworld_compare.py gather WORK            # picks the corpus, writes WORK/manifest.txt
+  realworld_compare.py gather WORK [--pins MANIFEST]
+                                              # picks the corpus, writes WORK/manifest.txt
   realworld_compare.py compare WORK SRCFMT DEFS [--details FILE] [--lang L ...]
   realworld_compare.py show WORK SRCFMT DEFS LANG FILE [FIRST [LAST]]
 
@@ -13,6 +14,10 @@ repositories).  `gather` takes every file there that passes the filter below,
 in sorted path order, spreads a pick of at most MAX_FILES evenly over them and
 stops at MAX_LINES lines per language, copies them to WORK/corpus/LANG/ and
 writes WORK/manifest.txt (origin with version or commit, then one file a line).
+
+With --pins, `gather` takes exactly the files a manifest of an earlier run
+lists (bench/realworld.manifest is the one the recorded figures come from)
+and reports any that is gone or whose text changed.
 
 `compare` formats each file with srcfmt, reads the per-character classes back
 from the TeX (\\K{...}, \\C{}..\\CE{}, \\S{}..\\SE{}; escapes undone, \\Tab,
@@ -290,7 +295,42 @@ def spread(items, n):
     return [items[(i * len(items)) // n] for i in range(n)]
 
 
-def gather(work):
+def read_pins(path):
+    """{language: [(name, checksum)]} of a manifest written by gather."""
+    pins = {}
+    lang = None
+    with open(path) as f:
+        for line in f:
+            if line.startswith("["):
+                lang = line[1:line.index("]")]
+                pins[lang] = []
+            elif line.startswith("  from ") or not line.startswith("  ") or lang is None:
+                continue
+            else:
+                _, sha, name = line.strip().split(" ", 2)
+                pins[lang].append((name, sha))
+    return pins
+
+
+def pinned(lang, cands, pins, notes):
+    """The candidates a pinned manifest names, in its order; a file that is
+    gone or whose text changed is left out and reported."""
+    by_name = {n: (o, p) for o, p, n in cands}
+    picked = []
+    for name, sha in pins[lang]:
+        if name not in by_name:
+            notes.append(f"{lang}: pinned file missing: {name}")
+            continue
+        origin, path = by_name[name]
+        text = usable(path)
+        if text is None or hashlib.sha256(text.encode()).hexdigest()[:12] != sha:
+            notes.append(f"{lang}: pinned file changed: {name}")
+            continue
+        picked.append((origin, path, name, text))
+    return picked
+
+
+def gather(work, pins=None):
     corpus = os.path.join(work, "corpus")
     shutil.rmtree(corpus, ignore_errors=True)
     manifest = []
@@ -306,12 +346,16 @@ def gather(work):
             cands.extend((origin, p, name) for p, name in files)
         picked = []
         lines = 0
-        usable_cands = [(o, p, n, t) for o, p, n in cands for t in [usable(p)] if t is not None]
-        for origin, path, name, text in spread(usable_cands, MAX_FILES):
-            if lines >= MAX_LINES:
-                break
-            picked.append((origin, path, name, text))
-            lines += text.count("\n")
+        if pins is not None and lang in pins:
+            picked = pinned(lang, cands, pins, notes)
+            lines = sum(t.count("\n") for _, _, _, t in picked)
+        else:
+            usable_cands = [(o, p, n, t) for o, p, n in cands for t in [usable(p)] if t is not None]
+            for origin, path, name, text in spread(usable_cands, MAX_FILES):
+                if lines >= MAX_LINES:
+                    break
+                picked.append((origin, path, name, text))
+                lines += text.count("\n")
         d = os.path.join(corpus, lang.replace("+", "p").replace("#", "sharp"))
         os.makedirs(d, exist_ok=True)
         manifest.append(f"[{lang}] {len(picked)} files, {lines} lines")
@@ -632,8 +676,9 @@ def show(work, srcfmt, defs, lang, path, first=1, last=10 ** 9):
 
 
 def main(argv):
-    if len(argv) >= 2 and argv[1] == "gather":
-        return gather(argv[2])
+    if len(argv) >= 3 and argv[1] == "gather":
+        pins = read_pins(argv[4]) if len(argv) >= 5 and argv[3] == "--pins" else None
+        return gather(argv[2], pins)
     if len(argv) >= 5 and argv[1] == "compare":
         work, srcfmt, defs = argv[2:5]
         rest = argv[5:]

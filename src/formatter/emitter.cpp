@@ -173,6 +173,11 @@ struct Written {
   const auto* q = u;
   do {
     q += n;
+    // Runs of three-byte characters (CJK text) need fewer tests: a lead
+    // byte E1-EC or EE-EF takes any two continuation bytes.
+    while (q < limit && end - q >= 3 && q[0] > 0xE0 && q[0] <= 0xEF && q[0] != 0xED &&
+           (q[1] & 0xC0) == 0x80 && (q[2] & 0xC0) == 0x80)
+      q += 3;
   } while (q < limit && *q >= 0x80 && (n = utf8_len(q, end)) > 0);
   const auto len = static_cast<size_t>(q - u);
   std::memcpy(o, p, len);

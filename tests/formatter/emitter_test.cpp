@@ -93,6 +93,11 @@ TEST(Emitter, WellFormedUtf8PassesAndOtherHighBytesAreMarked) {
       {"\xED\xA0\x80", "\\Byte{ED}\\Byte{A0}\\Byte{80}"},
       {"\xF4\x90\x80\x80", "\\Byte{F4}\\Byte{90}\\Byte{80}\\Byte{80}"},
       {"\x80\\x", "\\Byte{80}\\!x"},
+      // after a run of three-byte characters: one cut at the end, an
+      // overlong form and a surrogate
+      {"\xE4\xB8\xAD\xEF\xBF\xBD\xE4\xB8", "\xE4\xB8\xAD\xEF\xBF\xBD\\Byte{E4}\\Byte{B8}"},
+      {"\xE4\xB8\xAD\xE0\x80\xAF", "\xE4\xB8\xAD\\Byte{E0}\\Byte{80}\\Byte{AF}"},
+      {"\xE4\xB8\xAD\xED\xA0\x80", "\xE4\xB8\xAD\\Byte{ED}\\Byte{A0}\\Byte{80}"},
       {"\xE2\x82}", "\\Byte{E2}\\Byte{82}\\}"},
   };
   for (const Case& c : cases) {

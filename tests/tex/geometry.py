@@ -31,6 +31,7 @@ import re
 import shutil
 import subprocess
 import sys
+import unicodedata
 
 SRCFMT, SRC, WORK, ENGINE = sys.argv[1:5]
 ONLY = sys.argv[5:]
@@ -75,36 +76,40 @@ CASES = {
                         "int x = a & b, y = $z;\n").encode()),
 }
 
-# Document cases: name -> (kind, text); the kind names the engines.
-ACCENTED = "café, naïve, Größe, Łódź"
-
-
-def latex_doc(c_file, py_file, lua):
-    fonts = "" if lua else "\\usepackage[T1]{fontenc}\n"
-    return ("\\documentclass{article}\n" + fonts +
-            "\\usepackage{texlst}\n\\begin{document}\n"
-            "Before the listings: " + ACCENTED + ". \\S\\ 1 and \\'e.\n\n"
-            "\\texlstinput{%s}\n\nBetween the listings: %s.\n\n"
-            "\\texlstinput[numbers=none]{%s}\n\n"
-            "After the listings: %s, \\'e \\\"o \\^a \\~n \\L.\n\\end{document}\n"
-            % (c_file, ACCENTED, py_file, ACCENTED))
-
-
-def plain_doc(c_file, py_file, lua):
-    enc = ("\\input texlst\n" if lua else "\\input texlst\n\\input t1enc-free\n")
-    return ("\\input texlst\n"
-            "Before the listings: caf\\'e, na\\\"\\i ve. \\S\\ 1.\\par\n"
-            "\\texlstinput{%s}\n"
-            "Between the listings: caf\\'e.\\par\n"
-            "\\texlstinput[numbers=none]{%s}\n"
-            "After the listings: caf\\'e, na\\\"\\i ve, \\L odz.\\par\n\\bye\n"
-            % (c_file, py_file))
-
-
-C_SOURCE = ("/* A C listing in a document. */\nint main(void)\n{\n"
-            "\treturn printf(\"%s\\n\", \"done\") < 0;\n}\n")
+# Document cases: a user's document with text and accented words before,
+# between and after two listings (C, and Python with UTF-8).  name ->
+# (engines, file name, the document's text with the listings as
+# placeholders C and PY, and the text the PDF shows around them).
+C_SOURCE = (b"/* A C listing in a document. */\n#include <stdio.h>\n\nint main(void)\n{\n"
+            b"\treturn printf(\"%s\\n\", \"done\") < 0;\t/* a comment after a tab */\n}\n"
+            b"char *long_line = \"" + b"a string long enough to wrap at the line width, " * 3 + b"\";\n")
 PY_SOURCE = ("# A Python listing: caf\u00e9\ndef greet(name):\n"
-             "    return 'Gr\u00fc\u00dfe, ' + name\n")
+             "    return 'Gr\u00fc\u00dfe, ' + name\n").encode()
+DOCS = {
+    "doc-latex": (("pdflatex", "lualatex"), "latex.tex",
+                  "\\documentclass{article}\n%FONTENC%\\usepackage{texlst}\n"
+                  "\\pagestyle{empty}\n\\begin{document}\nBefore the listings: caf\u00e9, na\u00efve, Gr\u00f6\u00dfe, "
+                  "\u0141\u00f3d\u017a. \\S\\ 1 and \\'e.\n\n\\texlstinput{C}\n\n"
+                  "Between the listings: caf\u00e9 \\L.\n\n"
+                  "\\begin{itemize}\\item In a list:\n\\texlstinput[numbers=none,color]{PY}\n"
+                  "\\end{itemize}\n"
+                  "After the listings: caf\u00e9, na\u00efve, Gr\u00f6\u00dfe, \u0141\u00f3d\u017a, "
+                  "\\'e \\\"o \\^a \\~n \\L\\ \\S\\ 2.\n\\end{document}\n",
+                  ["Before the listings: caf\u00e9, na\u00efve, Gr\u00f6\u00dfe, \u0141\u00f3d\u017a. "
+                   "\u00a7 1 and \u00e9.", C_SOURCE, "Between the listings: caf\u00e9 \u0141.",
+                   "\u2022 In a list:", PY_SOURCE,
+                   "After the listings: caf\u00e9, na\u00efve, Gr\u00f6\u00dfe, \u0141\u00f3d\u017a, "
+                   "\u00e9 \u00f6 \u00e2 \u00f1 \u0141 \u00a7 2."]),
+    "doc-plain": (("pdftex", "luatex"), "plain.tex",
+                  "\\input texlst\n\\nopagenumbers\nBefore the listings: caf\\'e, na\\\"ive. \\S\\ 1.\\par\n"
+                  "\\texlstinput{C}\nBetween the listings: caf\\'e \\L.\\par\n"
+                  "\\texlstinput[numbers=none]{PY}\n"
+                  "After the listings: caf\\'e, na\\\"ive, \\L\\'od\\'z, \\S\\ 2.\\par\\bye\n",
+                  # (plain TeX's \\L, an L and a stroke, reads back as L)
+                  ["Before the listings: caf\u00e9, na\u00efve. \u00a7 1.", C_SOURCE,
+                   "Between the listings: caf\u00e9 L.", PY_SOURCE,
+                   "After the listings: caf\u00e9, na\u00efve, L\u00f3d\u017a, \u00a7 2."]),
+}
 
 
 def skip(msg):
@@ -291,6 +296,51 @@ def check_standalone(name, lang, source, engine):
     return problems
 
 
+def visible(text):
+    return unicodedata.normalize("NFC", "".join(text.split()))
+
+
+def check_document(name, fname, doc, parts, engine):
+    d = os.path.join(WORK, engine, name)
+    os.makedirs(d, exist_ok=True)
+    defs = os.path.join(SRC, "share", "srcfmtdefs")
+    for lang, base, source in (("c", "listing-c", C_SOURCE), ("py", "listing-py", PY_SOURCE)):
+        with open(os.path.join(d, base + "." + lang), "wb") as f:
+            f.write(source)
+        r = run([SRCFMT, "-d", defs, "-l" + lang, base + "." + lang], d)
+        if r.returncode != 0 or r.stderr:
+            return ["srcfmt failed: " + r.stderr.decode()[:200]]
+        with open(os.path.join(d, base + ".tex"), "wb") as f:
+            f.write(r.stdout)
+    doc = doc.replace("%FONTENC%", "" if LUA else "\\usepackage[T1]{fontenc}\\usepackage{lmodern}\n")
+    doc = doc.replace("{C}", "{listing-c.tex}").replace("{PY}", "{listing-py.tex}")
+    with open(os.path.join(d, fname), "w", encoding="utf-8") as f:
+        f.write(doc)
+    job = fname[:-4]
+    status, bad = tex_run(d, job, engine)
+    if status != 0 or bad:
+        return ["%s exit %d: %s" % (engine, status, "; ".join(bad[:5]))]
+    problems = []
+    pages = words_of(os.path.join(d, job + ".pdf"))
+    body = [q for _, _, ws in pages for q in ws]
+    x0 = min(q[0] for q in body if q[4] == "listing-c.c")
+    # The page number at the foot is not part of the text.
+    pages = [(w, h, [q for q in ws if q[1] < h - 110]) for w, h, ws in pages]
+    check_boxes(pages, x0, problems)
+    text, margin = listing_words(pages, x0, 0)
+    want = "".join(visible(p) if isinstance(p, str) else expected_chars(p, engine) for p in parts)
+    diff = same_text(want, visible(text))
+    if diff:
+        i, j = diff
+        found = visible(text)
+        problems.append("text differs at char %d: expected %r, found %r"
+                        % (i, want[max(0, i - 30):i + 30], found[max(0, j - 30):j + 30]))
+    numbers = [m for m in margin if m.isdigit()]
+    if numbers != expected_numbers(C_SOURCE):
+        problems.append("margin numbers %s, expected %s" % (numbers, expected_numbers(C_SOURCE)))
+    return problems
+
+
 def main():
     for tool in (ENGINE, "pdftotext"):
         if not shutil.which(tool):
@@ -301,11 +351,19 @@ def main():
         lang = f.rsplit(".", 1)[-1] if "." in f else f
         with open(os.path.join(SRC, "examples", f), "rb") as fh:
             cases["example-" + f] = (lang, fh.read())
+    if LATEX:
+        cases = {}
+    for name, (engines, fname, doc, parts) in DOCS.items():
+        if ENGINE in engines:
+            cases[name] = (fname, (doc, parts))
     fail = 0
     for name, (lang, source) in cases.items():
         if ONLY and name not in ONLY:
             continue
-        problems = check_standalone(name, lang, source, ENGINE)
+        if name in DOCS:
+            problems = check_document(name, lang, source[0], source[1], ENGINE)
+        else:
+            problems = check_standalone(name, lang, source, ENGINE)
         if problems is None:
             print("%s: skipped (srcfmt writes bytes that are not UTF-8 raw)" % name)
         elif problems:

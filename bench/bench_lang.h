@@ -11,8 +11,11 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "formatter.h"
+#include "emitter.h"
 #include "regexp.h"
+#include "scanner.h"
+#include "settings.h"
+#include "setup.h"
 
 namespace srcfmt::bench {
 

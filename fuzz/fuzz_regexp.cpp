@@ -23,7 +23,9 @@
 #include <string_view>
 
 #include "fuzz_support.h"
+#include "pattern_listing.h"
 #include "regexp.h"
+#include "text_limits.h"
 
 namespace {
 
@@ -31,7 +33,6 @@ using srcfmt::fuzz::require;
 namespace re = srcfmt::re;
 
 constexpr size_t kPatternMax = 1023;  // the longest value a database entry holds
-constexpr size_t kLineMax = 511;      // the longest line piece the formatter reads
 constexpr size_t kHeader = 3;         // flags byte and two bytes of start position
 
 // Flags of the first input byte.
@@ -95,7 +96,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string_view line_text;
   if (nul != std::string_view::npos) {
     line_text = rest.substr(nul + 1);
-    line_text = line_text.substr(0, std::min(line_text.find('\0'), kLineMax));
+    line_text = line_text.substr(0, std::min(line_text.find('\0'), size_t{srcfmt::kLineMax}));
   }
 
   const std::optional<re::Pattern> p = re::convexp(pattern.c_str());
@@ -104,7 +105,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     check_nodes(*p);
     require(!re::dump(*p).empty(), "empty listing");
     std::vector<unsigned char> compact;
-    if (p->bytes(compact)) require(compact.size() == p->code.size(), "compact form of other size");
+    if (re::compact_bytes(*p, compact))
+      require(compact.size() == p->code.size(), "compact form of other size");
   }
 
   const size_t len = line_text.size();
@@ -116,8 +118,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   re::MatchContext ctx;
   ctx.start = line.get();
   ctx.escaped = (flags & kEscaped) != 0;
-  ctx.onecase = (flags & kOneCase) != 0;
-  ctx.re_strncmp = ctx.onecase ? re::lc_strncmp : re::exact_strncmp;
+  ctx.mode = (flags & kOneCase) != 0 ? re::CaseMode::fold : re::CaseMode::exact;
   std::unique_ptr<char[]> name;
   if (flags & kNameBuf) {
     name = std::make_unique<char[]>(len + 1);

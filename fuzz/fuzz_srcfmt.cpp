@@ -17,7 +17,7 @@
 #include <string_view>
 #include <vector>
 
-#include "formatter.h"
+#include "driver.h"
 #include "fuzz_support.h"
 
 namespace {

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # make_seeds.sh - builds the seed corpora of the three fuzz targets from the
 # files the tests already use: the database fixtures (tests/srcfmtdefs/
-# fixtures, tests/golden/testdefs, share/srcfmtdefs), the pattern values of
+# fixtures, tests/golden/testdefs and the golden cases' own files/defs,
+# share/srcfmtdefs), the pattern values of
 # those databases, the examples/ and the golden cases' source files.
 #
 #   fuzz/make_seeds.sh OUT_DIR
@@ -72,7 +73,10 @@ def fields(entry):
 databases = sorted(
     [os.path.join(src, "tests/srcfmtdefs/fixtures", f)
      for f in os.listdir(os.path.join(src, "tests/srcfmtdefs/fixtures"))]
-    + [os.path.join(src, "tests/golden/testdefs"), os.path.join(src, "share/srcfmtdefs")])
+    + [os.path.join(src, "tests/golden/testdefs"), os.path.join(src, "share/srcfmtdefs")]
+    + [os.path.join(src, "tests/golden/cases", c, "files/defs")
+       for c in os.listdir(os.path.join(src, "tests/golden/cases"))
+       if os.path.exists(os.path.join(src, "tests/golden/cases", c, "files/defs"))])
 
 # --- fuzz_defs: NAME \n DATABASE ---------------------------------------------
 patterns = []  # (pattern, onecase)
@@ -149,7 +153,9 @@ for case in sorted(os.listdir(prepared)):
             opts |= 0x02
             tab = (int(m.group(1)) if m else 0) & 0xFF
         elif a.startswith(b"-l") and not langsw: langsw, lang = 1, a[2:]
-    db = testdefs if any(b"testdefs" in a for a in args) else b""
+    own = os.path.join(case_dir, "files", "defs")  # an entry of the case's own
+    db = (testdefs if any(b"testdefs" in a for a in args)
+          else read(own) if b"defs" in args and os.path.exists(own) else b"")
     save("srcfmt", bytes([opts, tab, langsw]) + lang + SEP + db + b"".join(SEP + s for s in srcs))
 
 for t in ("defs", "regexp", "srcfmt"):

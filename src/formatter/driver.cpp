@@ -1,12 +1,21 @@
 // driver.cpp - the run driver: reads the command line in order, frames the
 // document, and formats each input (a named file or standard input).
 // Tested by the golden cases in tests/golden/cases.
+#include "driver.h"
+
 #include <cerrno>
 #include <cstring>
 #include <ctime>
 #include <string>
 
-#include "formatter.h"
+#include "ascii.h"
+#include "emitter.h"
+#include "input.h"
+#include "job.h"
+#include "scanner.h"
+#include "settings.h"
+#include "setup.h"
+#include "writer.h"
 
 #ifndef SRCFMT_VERSION
 #define SRCFMT_VERSION "0.0"
@@ -25,18 +34,20 @@ constexpr const char* kMonths[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
 
 // The whole run's state.
 struct Run {
-  Writer out{stdout};   // the document
-  Settings set;         // options read so far
-  LanguageDef lang;     // language of the current input
-  ScanState st;         // scanner state of the current input
-  Input in;             // the current standard input
-  std::string fname;    // name written into file lines
+  Writer out{stdout};  // the document
+  Settings set;        // options read so far
+  LanguageDef lang;    // language of the current input
+  ScanState st;        // scanner state of the current input
+  Input in;            // the current input: a named file or standard input
+  std::string fname;   // name written into file lines
 };
 
 // Outcome of formatting one input.
 enum class Step { go_on, stop };
 
-void write_stderr(const char* msg) { defs::report_to_stderr(msg); }
+void write_stderr(const char* msg) {
+  defs::report_to_stderr(msg);
+}
 
 // The leading decimal number of `p`, as the C library's atoi reads it, kept
 // to 16 bits.
@@ -45,7 +56,8 @@ int16_t parse_tab(const char* p) {
   bool neg = false;
   if (*p == '+' || *p == '-') neg = *p++ == '-';
   uint16_t v = 0;
-  for (; *p >= '0' && *p <= '9'; ++p) v = static_cast<uint16_t>(v * 10u + static_cast<unsigned>(*p - '0'));
+  for (; ascii::is_digit(static_cast<unsigned char>(*p)); ++p)
+    v = static_cast<uint16_t>(v * 10u + static_cast<unsigned>(*p - '0'));
   if (neg) v = static_cast<uint16_t>(0u - v);
   return static_cast<int16_t>(v);
 }
@@ -67,8 +79,7 @@ void write_file_line(Run& run) {
 Step format_input(Run& run) {
   if (setup_language(run.set, run.lang, write_stderr) != SetupResult::ok) return Step::stop;
   Job job{run.out, run.set, run.lang, run.st};
-  job.mc.onecase = run.lang.l_onecase;
-  job.mc.re_strncmp = run.lang.re_strncmp;
+  job.mc.mode = run.lang.case_mode();
   reset_scan(run.st, job.mc);
   write_file_line(run);
 
@@ -105,7 +116,9 @@ int finish(Run& run, int status) {
   return status;
 }
 
-bool prefix(const char* arg, char opt) { return arg[0] == '-' && arg[1] == opt; }
+bool prefix(const char* arg, char opt) {
+  return arg[0] == '-' && arg[1] == opt;
+}
 
 // "--help" or "--version" standing where a file name would be read (not as
 // the value of "-h" or "-d", and not after "-"), or null.
@@ -144,9 +157,79 @@ void print_info(const char* what) {
   out.flush();
 }
 
+// What run does after an argument.
+enum class Next {
+  more,  // read the next argument
+  done,  // no more arguments are read: write the closing
+  stop,  // the language could not be set up: end at once, status 0
+  fail,  // an input file could not be opened: end at once, status 1
+};
+
+// Formats the current input; `then` is what follows unless the run stops.
+Next format_now(Run& run, Next then) {
+  return format_input(run) == Step::stop ? Next::stop : then;
+}
+
+// Reads the argument at argv[i] (and its value, if it takes one), acts on
+// it and moves i past what it read.
+Next take_argument(Run& run, int argc, const char* const* argv, int& i) {
+  const char* a = argv[i];
+  if (std::strcmp(a, "-h") == 0) {
+    if (i == argc - 1) {
+      // "-h" as the last argument: an empty title, then standard input.
+      run.out.puts("\\Head{}\n");
+      return format_now(run, Next::done);
+    }
+    run.out.puts("\\Head{");
+    putstr(run.out, argv[i + 1]);
+    run.out.puts("}\n");
+    i += 2;
+    // A title with nothing after it: standard input is formatted.
+    return i >= argc ? format_now(run, Next::more) : Next::more;
+  }
+  if (std::strcmp(a, "-") == 0) return format_now(run, Next::done);
+  if (std::strcmp(a, "-n") == 0) {
+    // A counter used as a flag: it never wraps back to 0.
+    if (run.set.nokeyw < INT16_MAX) ++run.set.nokeyw;
+    ++i;
+    return Next::more;
+  }
+  if (prefix(a, 'l')) {
+    run.set.language = a + 2;
+    ++i;
+    return Next::more;
+  }
+  if (prefix(a, 'd')) {
+    if (i + 1 >= argc) return Next::done;  // "-d" without a path ends the arguments
+    run.set.defsfile = argv[i + 1];
+    i += 2;
+    return Next::more;
+  }
+  if (prefix(a, 't')) {
+    int16_t t = parse_tab(a + 2);
+    run.set.tabwidth = (t < 1 || t > kMaxTab) ? static_cast<int16_t>(kDefaultTab) : t;
+    ++i;
+    return Next::more;
+  }
+  // A file name.
+  if (int err = run.in.open(a); err != 0) {
+    std::string msg = a;
+    msg += ": ";
+    msg += std::strerror(err);
+    msg += '\n';
+    write_stderr(msg.c_str());
+    return Next::fail;
+  }
+  run.fname = a;
+  ++i;
+  return format_now(run, Next::more);
+}
+
 }  // namespace
 
-const char* default_defsfile() { return SRCFMT_DEFSFILE; }
+const char* default_defsfile() {
+  return SRCFMT_DEFSFILE;
+}
 
 int run(int argc, const char* const* argv) {
   if (const char* what = info_request(argc, argv)) {
@@ -158,65 +241,21 @@ int run(int argc, const char* const* argv) {
   run.in.use_stdin();
   run.out.puts(kOpening);
 
-  if (argc <= 1) {
-    if (format_input(run) == Step::stop) return finish(run, 0);
-  }
-  for (int i = 1; i < argc;) {
-    const char* a = argv[i];
-    if (std::strcmp(a, "-h") == 0) {
-      if (i == argc - 1) {
-        run.out.puts("\\Head{}\n");
-        if (format_input(run) == Step::stop) return finish(run, 0);
-        break;
-      }
-      run.out.puts("\\Head{");
-      putstr(run.out, argv[i + 1]);
-      run.out.puts("}\n");
-      i += 2;
-      if (i >= argc && format_input(run) == Step::stop) return finish(run, 0);
-      continue;
-    }
-    if (std::strcmp(a, "-") == 0) {
-      if (format_input(run) == Step::stop) return finish(run, 0);
+  Next next = argc <= 1 ? format_now(run, Next::done) : Next::more;
+  for (int i = 1; next == Next::more && i < argc;) next = take_argument(run, argc, argv, i);
+  switch (next) {
+    case Next::stop:
+      // The language or the database could not be set up: the message is
+      // out and the document ends without its closing.  The status is
+      // still 0, as it has always been for this failure: the one failure
+      // that gives 1 is an input file that cannot be opened.
+      return finish(run, 0);
+    case Next::fail:
+      return finish(run, 1);  // an input file could not be opened
+    case Next::more:
+    case Next::done:
       break;
-    }
-    if (std::strcmp(a, "-n") == 0) {
-      // A counter used as a flag: it never wraps back to 0.
-      if (run.set.nokeyw < INT16_MAX) ++run.set.nokeyw;
-      ++i;
-      continue;
-    }
-    if (prefix(a, 'l')) {
-      run.set.language = a + 2;
-      ++i;
-      continue;
-    }
-    if (prefix(a, 'd')) {
-      if (i + 1 >= argc) break;  // "-d" without a path ends the arguments
-      run.set.defsfile = argv[i + 1];
-      i += 2;
-      continue;
-    }
-    if (prefix(a, 't')) {
-      int16_t t = parse_tab(a + 2);
-      run.set.tabwidth = (t < 1 || t > kMaxTab) ? static_cast<int16_t>(kDefaultTab) : t;
-      ++i;
-      continue;
-    }
-    // A file name.
-    if (int err = run.in.open(a); err != 0) {
-      std::string msg = a;
-      msg += ": ";
-      msg += std::strerror(err);
-      msg += '\n';
-      write_stderr(msg.c_str());
-      return finish(run, 1);
-    }
-    run.fname = a;
-    if (format_input(run) == Step::stop) return finish(run, 0);
-    ++i;
   }
-
   run.out.puts(kClosing);
   return finish(run, 0);
 }

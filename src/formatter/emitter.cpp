@@ -13,7 +13,9 @@
 #include <emmintrin.h>
 #endif
 
-#include "formatter.h"
+#include "ascii.h"
+#include "byte_blocks.h"
+#include "emitter.h"
 
 namespace srcfmt::fmt {
 namespace {
@@ -29,10 +31,9 @@ constexpr std::array<std::string_view, 128> make_printtab() {
   std::array<std::string_view, 128> t{};
   // Control characters: backslash, caret and the character 64 codes higher.
   constexpr std::string_view ctl[32] = {
-      "",     "\\^A", "\\^B", "\\^C", "\\^D", "\\^E", "\\^F",   "\\^G",
-      "\\^H", "\t",   "}}\n", "\\^K", "",     "\\^M", "\\^N",   "\\^O",
-      "\\^P", "\\^Q", "\\^R", "\\^S", "\\^T", "\\^U", "\\^V",   "\\^W",
-      "\\^X", "\\^Y", "\\^Z", "\\^[", "\\^\\!", "\\^]", "\\^\\^", "\\^_"};
+      "",     "\\^A", "\\^B", "\\^C", "\\^D", "\\^E", "\\^F",   "\\^G", "\\^H",   "\t",   "}}\n",
+      "\\^K", "",     "\\^M", "\\^N", "\\^O", "\\^P", "\\^Q",   "\\^R", "\\^S",   "\\^T", "\\^U",
+      "\\^V", "\\^W", "\\^X", "\\^Y", "\\^Z", "\\^[", "\\^\\!", "\\^]", "\\^\\^", "\\^_"};
   for (int c = 0; c < 32; ++c) t[c] = ctl[c];
   // Printable characters stand for themselves; the few below are escaped.
   for (int c = 32; c < 127; ++c) t[c] = std::string_view(&kPrintable[c - 32], 1);
@@ -61,6 +62,13 @@ constexpr std::array<std::string_view, 128> printtab = make_printtab();
 
 constexpr size_t kEscapeMax = 4;  // longest text of printtab ("\\^\\!")
 
+constexpr bool escapes_fit() {
+  size_t longest = 0;
+  for (std::string_view t : printtab) longest = std::max(longest, t.size());
+  return longest == kEscapeMax;
+}
+static_assert(escapes_fit(), "kEscapeMax is the longest text of printtab");
+
 // One character's text, padded so that it is always copied as kEscapeMax
 // bytes (the bytes past `len` are overwritten by what follows).
 struct Escape {
@@ -86,15 +94,6 @@ constexpr std::array<Escape, 256> make_escapes() {
 
 constexpr std::array<Escape, 256> escapes = make_escapes();
 
-// The bytes that may be written as something other than themselves: the
-// control characters (the tab, written as itself, among them) and DEL, and
-// " # $ % & ' - / < > \\ ^ _ { | } ~.  Every other byte is copied as it is.
-// SYNC(printtab): checked against the table below.
-constexpr bool needs_escape(int c) {
-  return c < 32 || (c >= '"' && c <= '\'') || (c >= '^' && c <= '_') || (c >= '{' && c <= 127) ||
-         c == '-' || c == '/' || c == '<' || c == '>' || c == '\\';
-}
-
 constexpr bool escape_set_matches_table() {
   for (int c = 0; c < 256; ++c) {
     const bool itself = escapes[c].len == 1 && escapes[c].text[0] == static_cast<char>(c);
@@ -104,89 +103,15 @@ constexpr bool escape_set_matches_table() {
 }
 static_assert(escape_set_matches_table(), "a byte outside needs_escape must stand for itself");
 
-#if defined(__SSE2__)
-// Bit i set when byte i of the block v needs_escape.
-inline uint32_t escape_mask(__m128i v) {
-  const auto range = [v](char lo, char hi) {
-    const __m128i x = _mm_sub_epi8(v, _mm_set1_epi8(lo));
-    return _mm_cmpeq_epi8(_mm_min_epu8(x, _mm_set1_epi8(static_cast<char>(hi - lo))), x);
-  };
-  const auto is = [v](char c) { return _mm_cmpeq_epi8(v, _mm_set1_epi8(c)); };
-  const __m128i r = _mm_or_si128(_mm_or_si128(range(0, 31), range('"', '\'')),
-                                 _mm_or_si128(range('^', '_'), range('{', 127)));
-  const __m128i one = _mm_or_si128(_mm_or_si128(is('-'), is('/')),
-                                   _mm_or_si128(_mm_or_si128(is('<'), is('>')), is('\\')));
-  return static_cast<uint32_t>(_mm_movemask_epi8(_mm_or_si128(r, one)));
-}
-#endif
-
-// What putKcp must look at more closely for each byte (bits).
-enum ByteClass : unsigned char {
-  kIdent = 1,  // an identifier character: letter, digit or "_"
-  kHash = 2,   // "#": a keyword may start here, but it is no identifier character
-  kTab = 4,    // starts a tab run
-};
-
-constexpr std::array<unsigned char, 256> make_classes() {
-  std::array<unsigned char, 256> t{};
-  for (int c = 0; c < 256; ++c) {
-    const bool id =
-        (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
-    t[c] = id ? kIdent : c == '#' ? kHash : c == '\t' ? kTab : 0;
-  }
-  return t;
-}
-
-constexpr std::array<unsigned char, 256> classes = make_classes();
-
-constexpr int kScanBlock = 16;  // bytes classified at once
-
-// Bit i of each mask describes the byte at p + i (i < len).
-struct BlockMasks {
-  uint32_t ident;  // identifier characters
-  uint32_t word;   // identifier characters and "#"
-  uint32_t tab;    // tabs
-};
-
-BlockMasks classify_bytes(const char* p, int len) {
-  BlockMasks m{0, 0, 0};
-  for (int i = 0; i < len; ++i) {
-    const unsigned char k = classes[static_cast<unsigned char>(p[i])];
-    m.ident |= static_cast<uint32_t>(k & kIdent) << i;
-    m.word |= static_cast<uint32_t>((k & (kIdent | kHash)) != 0) << i;
-    m.tab |= static_cast<uint32_t>((k & kTab) != 0) << i;
-  }
-  return m;
-}
-
-// The same for a whole block of kScanBlock bytes.
-BlockMasks classify_block(const char* p) {
-#if defined(__SSE2__)
-  const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-  // Unsigned range tests: x - lo <= hi - lo.
-  const __m128i l = _mm_sub_epi8(_mm_or_si128(v, _mm_set1_epi8(0x20)), _mm_set1_epi8('a'));
-  const __m128i letter = _mm_cmpeq_epi8(_mm_min_epu8(l, _mm_set1_epi8(25)), l);
-  const __m128i d = _mm_sub_epi8(v, _mm_set1_epi8('0'));
-  const __m128i digit = _mm_cmpeq_epi8(_mm_min_epu8(d, _mm_set1_epi8(9)), d);
-  const __m128i id =
-      _mm_or_si128(_mm_or_si128(letter, digit), _mm_cmpeq_epi8(v, _mm_set1_epi8('_')));
-  const __m128i hash = _mm_cmpeq_epi8(v, _mm_set1_epi8('#'));
-  BlockMasks m;
-  m.ident = static_cast<uint32_t>(_mm_movemask_epi8(id));
-  m.word = m.ident | static_cast<uint32_t>(_mm_movemask_epi8(hash));
-  m.tab = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8('\t'))));
-  return m;
-#else
-  return classify_bytes(p, kScanBlock);
-#endif
-}
-
 // The most one step of putKcp writes before it checks for room again: a tab
 // mark ("}\\Tab{" 6, a 16-bit number 6, "}{" 2), or a keyword's "\\K{" and
 // one character.
 constexpr size_t kStepMax = 16;
+static_assert(kStepMax >= 6 + 6 + 2 && kStepMax >= 3 + kEscapeMax, "one step fits kStepMax");
 
 constexpr size_t kTextPiece = 1024;  // characters escaped per room check
+// Out::text asks for room for a whole piece at once.
+static_assert(kTextPiece * kEscapeMax + kScanBlock <= Writer::kSize, "a piece fits the buffer");
 
 // Writes the table text of `c` at `o`; returns the position after it.
 inline char* put_escape(char* o, unsigned char c) {
@@ -209,23 +134,9 @@ char* put_number(char* o, int v) {
   return o;
 }
 
-// Letters, digits and "_" (plain ASCII classes).
-inline bool isidchr(unsigned char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
-}
-
-// 1 plus the number of identifier characters right after s[0] (which
-// counts whatever it is): the length a keyword at s must have.
-inline int ident_run(const char* s) {
-  int n = 1;
-  while (isidchr(static_cast<unsigned char>(s[n]))) ++n;
-  return n;
-}
-
-// re_strncmp(s, kw, n) == 0 for the two built-in comparisons, done in
-// place, when kw holds at least n characters: exact (`fold` false) or with
-// the source's A-Z lowered.  The end of the source (a NUL) differs from
-// every keyword character in both.
+// re_strncmp(s, kw, n, mode) == 0 done in place, when kw holds at least n
+// characters: exact (`fold` false) or with the source's A-Z lowered.  The end of the source (a NUL)
+// differs from every keyword character in both.
 inline bool key_equal(bool fold, const char* s, const char* kw, int n) {
   if (!fold) {
     for (int k = 0; k < n; ++k)
@@ -233,9 +144,8 @@ inline bool key_equal(bool fold, const char* s, const char* kw, int n) {
     return true;
   }
   for (int k = 0; k < n; ++k) {
-    auto c = static_cast<unsigned char>(s[k]);
-    if (c >= 'A' && c <= 'Z') c = static_cast<unsigned char>(c - 'A' + 'a');
-    if (c != static_cast<unsigned char>(kw[k])) return false;
+    if (ascii::to_lower(static_cast<unsigned char>(s[k])) != static_cast<unsigned char>(kw[k]))
+      return false;
   }
   return true;
 }
@@ -243,9 +153,8 @@ inline bool key_equal(bool fold, const char* s, const char* kw, int n) {
 // A quick "no" of the keyword test, inline: no key of this first byte
 // (lowered when the language ignores case) has length n.
 inline bool may_be_keyword(const LanguageDef& lang, const char* s, int n) {
-  if (!lang.kwindex.built) return true;
   auto b = static_cast<unsigned char>(*s);
-  if (lang.l_onecase && b >= 'A' && b <= 'Z') b = static_cast<unsigned char>(b - 'A' + 'a');
+  if (lang.l_onecase) b = ascii::to_lower(b);
   const int len = n < KeywordIndex::kLongKey ? n : KeywordIndex::kLongKey;
   return ((lang.kwindex.lengths[b] >> (len - 1)) & 1) != 0;
 }
@@ -253,20 +162,15 @@ inline bool may_be_keyword(const LanguageDef& lang, const char* s, int n) {
 // The keyword test for the run of length n at s: n when some keyword
 // matches it, else 0.
 int keyword_length(const LanguageDef& lang, const char* s, int n) {
+  // The keyword test is a walk of l_keywds: the first keyword whose first n
+  // characters equal the run (re_strncmp) and whose character n is no
+  // identifier character.  Only a keyword whose key has the run's first
+  // character (lowered when the language ignores case) and length n can
+  // pass it, so only those are tried.  (tests/formatter/test_support.h keeps
+  // the walk as the oracle the index is checked against.)
   const auto first = static_cast<unsigned char>(*s);
-  if (!lang.kwindex.built) {
-    for (const char* kw : lang.l_keywds) {
-      if (!lang.l_onecase && static_cast<unsigned char>(kw[0]) != first) continue;
-      if (lang.re_strncmp(s, kw, n) == 0 && !isidchr(static_cast<unsigned char>(kw[n]))) return n;
-    }
-    return 0;
-  }
-  // Only a keyword whose key has the source's first character (lowered when
-  // the language ignores case) and length n can pass the test below.
   const KeywordIndex& ix = lang.kwindex;
-  const bool builtin = lang.re_strncmp == re::exact_strncmp || lang.re_strncmp == re::lc_strncmp;
-  const unsigned char b =
-      lang.l_onecase && first >= 'A' && first <= 'Z' ? first - 'A' + 'a' : first;
+  const unsigned char b = lang.l_onecase ? ascii::to_lower(first) : first;
   const int len = n < KeywordIndex::kLongKey ? n : KeywordIndex::kLongKey;
   if (((ix.lengths[b] >> (len - 1)) & 1) == 0) return 0;
   for (int i = ix.group[b]; i < ix.group[b + 1]; ++i) {
@@ -274,11 +178,13 @@ int keyword_length(const LanguageDef& lang, const char* s, int n) {
     const char* kw = ix.keys[i];
     // A key shorter than kLongKey is exactly n characters long, so kw holds
     // n characters and kw[n] is not an identifier character.
-    if (len < KeywordIndex::kLongKey && builtin) {
-      if (key_equal(lang.re_strncmp == re::lc_strncmp, s, kw, n)) return n;
+    if (len < KeywordIndex::kLongKey) {
+      if (key_equal(lang.l_onecase, s, kw, n)) return n;
       continue;
     }
-    if (lang.re_strncmp(s, kw, n) == 0 && !isidchr(static_cast<unsigned char>(kw[n]))) return n;
+    if (re::re_strncmp(s, kw, n, lang.case_mode()) == 0 &&
+        !ascii::is_ident(static_cast<unsigned char>(kw[n])))
+      return n;
   }
   return 0;
 }
@@ -355,7 +261,7 @@ int16_t width(int16_t tabwidth, const char* s, const char* os) {
 }
 
 int iskw(const LanguageDef& lang, const char* s) {
-  return keyword_length(lang, s, ident_run(s));
+  return keyword_length(lang, s, ascii::ident_run(s));
 }
 
 namespace {
@@ -418,7 +324,7 @@ void putKcp(Job& job, const char* start, const char* end, bool nix) {
   // and keyword starts (an identifier character or "#" with no identifier
   // character before it).  Everything between events is plain text.
   const char* done = start;  // written up to here
-  uint32_t before = start != line && isidchr(static_cast<unsigned char>(start[-1]));
+  uint32_t before = start != line && ascii::is_ident(static_cast<unsigned char>(start[-1]));
   for (const char* p = start; p < last; p += kScanBlock) {
     const int len = last - p >= kScanBlock ? kScanBlock : static_cast<int>(last - p);
     const BlockMasks m = len == kScanBlock ? classify_block(p) : classify_bytes(p, len);

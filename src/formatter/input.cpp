@@ -1,7 +1,11 @@
 // input.cpp - reads a source input as text, in line pieces.
 // Carriage returns are dropped wherever they stand; a Ctrl-Z ends the input
 // for good; a piece holds at most kLineMax characters and keeps its line
-// feed.  Tested by tests/formatter/input_test.cpp and the golden cases.
+// feed.  Tested by the golden cases in tests/golden/cases (driver-cr-and-ctrl-z,
+// driver-long-lines, driver-nul-in-line, hostile-*-every-position,
+// hostile-piece-boundaries) and tests/hostile/big_inputs.py.
+#include "input.h"
+
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -9,12 +13,11 @@
 #include <cstring>
 #include <ctime>
 
-#include "formatter.h"
+#include "settings.h"
 
 namespace srcfmt::fmt {
 namespace {
 constexpr size_t kBlock = 1 << 16;  // bytes read from the file at a time
-constexpr char kCtrlZ = 26;         // ends a text file
 }  // namespace
 
 void Input::close() {
@@ -67,7 +70,7 @@ bool Input::read_line(char* buf) {
     while (p < stop && n < kLineMax) {
       // What this piece can still take: up to its room, the block's end and
       // its line feed.  A CR or Ctrl-Z inside that interrupts the copy.
-      size_t span = std::min(static_cast<size_t>(stop - p), kLineMax - n);
+      size_t span = std::min(static_cast<size_t>(stop - p), size_t{kLineMax} - n);
       const auto* nl = static_cast<const char*>(std::memchr(p, '\n', span));
       if (nl != nullptr) span = static_cast<size_t>(nl - p) + 1;
       const auto* cr = static_cast<const char*>(std::memchr(p, '\r', span));

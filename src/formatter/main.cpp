@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <new>
 
-#include "formatter.h"
+#include "driver.h"
 
 int main(int argc, char** argv) {
   try {

@@ -1,6 +1,6 @@
 // scanner.cpp - the line scanner: formats one source line.
 //
-// Order of work for a line:
+// Order of work for a line (putScp and its steps below):
 //   1. The procedure pattern is tried once on the whole line (unless a
 //      comment or string is open, or keyword marking is off); a match writes
 //      "\Proc{name}" before any text and pushes the name.
@@ -18,10 +18,12 @@
 // to the end of the line.  A start pattern whose match is empty does not
 // count; that kind is searched again one position later, so no pass can
 // stand still.
-// Tested by tests/formatter/scanner_test.cpp and the golden cases.
+// Tested by the golden cases in tests/golden/cases (the scan-* ones).
+#include "scanner.h"
+
 #include <cstring>
 
-#include "formatter.h"
+#include "emitter.h"
 
 namespace srcfmt::fmt {
 namespace {
@@ -63,7 +65,9 @@ bool find_start(Job& job, const re::Pattern* p, const char* s, Match& m) {
   }
 }
 
-const re::Pattern* opt(const std::optional<re::Pattern>& p) { return p ? &*p : nullptr; }
+const re::Pattern* opt(const std::optional<re::Pattern>& p) {
+  return p ? &*p : nullptr;
+}
 
 // After a block end: close the innermost procedure if its body has ended.
 void close_procedure(ScanState& st) {
@@ -71,6 +75,120 @@ void close_procedure(ScanState& st) {
     st.blklevel = st.plstack[st.psptr];
     --st.psptr;
     if (st.psptr >= 0) st.prccont = true;
+  }
+}
+
+// Step 1: the procedure pattern matched; writes "\\Proc{name}" and pushes
+// the name (cut to kProcName characters) with the block level it opened at.
+void enter_procedure(Job& job) {
+  ScanState& st = job.st;
+  job.out.put("\\Proc{", 6);
+  putstr(job.out, st.pname);
+  job.out.put('}');
+  if (st.psptr < kProcDepth - 1) {
+    ++st.psptr;
+    size_t n = std::strlen(st.pname);
+    if (n > kProcName) n = kProcName;  // a stacked name keeps 80 characters
+    std::memcpy(st.pstack[st.psptr], st.pname, n);
+    st.pstack[st.psptr][n] = '\0';
+    st.plstack[st.psptr] = st.blklevel;
+  }
+}
+
+// A comment, string or literal is open at `s`: writes the text up to and
+// including its end delimiter without keyword marks and closes it, or, when
+// the end is not on this line, the rest of the line.  Returns where the scan
+// goes on.
+const char* close_span(Job& job, const char* s, const char* eol) {
+  ScanState& st = job.st;
+  const LanguageDef& lang = job.lang;
+  const re::Pattern* endp;
+  const char* mark;
+  bool* flag;
+  if (st.incomm) {
+    endp = opt(st.comtype == 0 ? lang.l_comend : lang.l_acmend);
+    mark = "\\CE{}";
+    flag = &st.incomm;
+  } else if (st.instr) {
+    endp = opt(lang.l_strend);
+    mark = "\\SE{}";
+    flag = &st.instr;
+  } else {
+    endp = opt(lang.l_chrend);
+    mark = "\\SE{}";
+    flag = &st.inchr;
+  }
+  const char* e = re::expmatch(job.mc, s, endp, nullptr, nullptr);
+  if (e == nullptr) {
+    put_range(job, s, eol, true);
+    return eol;
+  }
+  put_range(job, s, e, true);
+  *flag = false;
+  job.out.put(mark, 5);
+  return e;
+}
+
+// The start that wins at `s`: its kind, or kKinds when no start pattern
+// matches on the rest of the line.
+struct Start {
+  int kind = kKinds;  // the winning kind
+  Match m;            // where it matched
+};
+
+// Searches the six start patterns from `s` (in the order of Kind, which is
+// how they share the escape flag); the earliest match wins, and at the same
+// position the higher kRank.
+Start earliest_start(Job& job, const char* s) {
+  const LanguageDef& lang = job.lang;
+  const re::Pattern* starts[kKinds] = {opt(lang.l_blkend), opt(lang.l_blkbeg), opt(lang.l_combeg),
+                                       opt(lang.l_acmbeg), opt(lang.l_strbeg), opt(lang.l_chrbeg)};
+  Start best;
+  for (int k = 0; k < kKinds; ++k) {
+    Match m;
+    if (!find_start(job, starts[k], s, m)) continue;
+    if (best.kind == kKinds || m.b < best.m.b || (m.b == best.m.b && kRank[k] > kRank[best.kind])) {
+      best.kind = k;
+      best.m = m;
+    }
+  }
+  return best;
+}
+
+// Writes the text from `s` through the start `st` and opens what it starts
+// (a comment, string or literal after its mark; a block level up or down),
+// or, when there is none, the rest of the line.  Returns where the scan goes on.
+const char* take_start(Job& job, const char* s, const char* eol, const Start& start) {
+  ScanState& st = job.st;
+  const Match& m = start.m;
+  switch (start.kind) {
+    case kCom:
+    case kAcm:
+      put_range(job, s, m.b, false);
+      job.out.put("\\C{}", 4);
+      put_range(job, m.b, m.e, false);
+      st.incomm = true;
+      st.comtype = start.kind == kCom ? 0 : 1;
+      return m.e;
+    case kStr:
+    case kChr:
+      put_range(job, s, m.b, false);
+      job.out.put("\\S{}", 4);
+      put_range(job, m.b, m.e, false);
+      (start.kind == kStr ? st.instr : st.inchr) = true;
+      return m.e;
+    case kBlkEnd:
+      put_range(job, s, m.e, false);
+      --st.blklevel;
+      close_procedure(st);
+      return m.e;
+    case kBlkBeg:
+      put_range(job, s, m.e, false);
+      ++st.blklevel;
+      return m.e;
+    default:
+      put_range(job, s, eol, false);
+      return eol;
   }
 }
 
@@ -93,105 +211,16 @@ bool isproc(Job& job, const char* s) {
 
 void putScp(Job& job, const char* os) {
   ScanState& st = job.st;
-  const LanguageDef& lang = job.lang;
-  Writer& out = job.out;
   job.mc.start = os;
   job.mc.escaped = false;
   const char* s = os;
-  const char* eol = os + std::strlen(os);
-
-  if (job.set.nokeyw == 0 && !st.incomm && !st.instr && isproc(job, os)) {
-    out.put("\\Proc{", 6);
-    putstr(out, st.pname);
-    out.put('}');
-    if (st.psptr < kProcDepth - 1) {
-      ++st.psptr;
-      size_t n = std::strlen(st.pname);
-      if (n > kProcName) n = kProcName;  // a stacked name keeps 80 characters
-      std::memcpy(st.pstack[st.psptr], st.pname, n);
-      st.pstack[st.psptr][n] = '\0';
-      st.plstack[st.psptr] = st.blklevel;
-    }
-  }
-
+  const char* const eol = os + std::strlen(os);
+  if (job.set.nokeyw == 0 && !st.incomm && !st.instr && isproc(job, os)) enter_procedure(job);
   do {
     if (st.incomm || st.instr || st.inchr) {
-      const re::Pattern* endp;
-      const char* mark;
-      bool* flag;
-      if (st.incomm) {
-        endp = opt(st.comtype == 0 ? lang.l_comend : lang.l_acmend);
-        mark = "\\CE{}";
-        flag = &st.incomm;
-      } else if (st.instr) {
-        endp = opt(lang.l_strend);
-        mark = "\\SE{}";
-        flag = &st.instr;
-      } else {
-        endp = opt(lang.l_chrend);
-        mark = "\\SE{}";
-        flag = &st.inchr;
-      }
-      const char* e = re::expmatch(job.mc, s, endp, nullptr, nullptr);
-      if (e != nullptr) {
-        put_range(job, s, e, true);
-        s = e;
-        *flag = false;
-        out.put(mark, 5);
-      } else {
-        put_range(job, s, eol, true);
-        s = eol;
-      }
-      continue;
-    }
-
-    const re::Pattern* starts[kKinds] = {opt(lang.l_blkend), opt(lang.l_blkbeg),
-                                         opt(lang.l_combeg), opt(lang.l_acmbeg),
-                                         opt(lang.l_strbeg), opt(lang.l_chrbeg)};
-    int best = -1;
-    Match bm;
-    for (int k = 0; k < kKinds; ++k) {
-      Match m;
-      if (!find_start(job, starts[k], s, m)) continue;
-      if (best < 0 || m.b < bm.b || (m.b == bm.b && kRank[k] > kRank[best])) {
-        best = k;
-        bm = m;
-      }
-    }
-
-    switch (best) {
-      case kCom:
-      case kAcm:
-      case kStr:
-      case kChr:
-        put_range(job, s, bm.b, false);
-        out.put(best == kCom || best == kAcm ? "\\C{}" : "\\S{}", 4);
-        put_range(job, bm.b, bm.e, false);
-        s = bm.e;
-        if (best == kCom || best == kAcm) {
-          st.incomm = true;
-          st.comtype = best == kCom ? 0 : 1;
-        } else if (best == kStr) {
-          st.instr = true;
-        } else {
-          st.inchr = true;
-        }
-        break;
-      case kBlkEnd:
-        put_range(job, s, bm.e, false);
-        s = bm.e;
-        --st.blklevel;
-        close_procedure(st);
-        break;
-      case kBlkBeg:
-        put_range(job, s, bm.e, false);
-        s = bm.e;
-        ++st.blklevel;
-        break;
-      default:
-        put_range(job, s, eol, false);
-        s = eol;
-        break;
+      s = close_span(job, s, eol);
+    } else {
+      s = take_start(job, s, eol, earliest_start(job, s));
     }
   } while (s < eol);
 }

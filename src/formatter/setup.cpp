@@ -2,11 +2,13 @@
 // the database and fills the language definition (keyword table, the eleven
 // compiled patterns, the case and top-level flags).
 // Tested by tests/formatter/setup_test.cpp and the golden cases.
+#include "setup.h"
+
 #include <algorithm>
 #include <cstring>
 #include <string>
 
-#include "formatter.h"
+#include "ascii.h"
 
 namespace srcfmt::fmt {
 namespace {
@@ -20,12 +22,10 @@ struct PatternCap {
   std::optional<re::Pattern> LanguageDef::*field;  // where it goes
 };
 constexpr PatternCap kPatternCaps[] = {
-    {"pb", &LanguageDef::l_prcbeg}, {"cb", &LanguageDef::l_combeg},
-    {"ce", &LanguageDef::l_comend}, {"ab", &LanguageDef::l_acmbeg},
-    {"ae", &LanguageDef::l_acmend}, {"sb", &LanguageDef::l_strbeg},
-    {"se", &LanguageDef::l_strend}, {"bb", &LanguageDef::l_blkbeg},
-    {"be", &LanguageDef::l_blkend}, {"lb", &LanguageDef::l_chrbeg},
-    {"le", &LanguageDef::l_chrend},
+    {"pb", &LanguageDef::l_prcbeg}, {"cb", &LanguageDef::l_combeg}, {"ce", &LanguageDef::l_comend},
+    {"ab", &LanguageDef::l_acmbeg}, {"ae", &LanguageDef::l_acmend}, {"sb", &LanguageDef::l_strbeg},
+    {"se", &LanguageDef::l_strend}, {"bb", &LanguageDef::l_blkbeg}, {"be", &LanguageDef::l_blkend},
+    {"lb", &LanguageDef::l_chrbeg}, {"le", &LanguageDef::l_chrend},
 };
 
 void report_line(defs::ReportFn report, const char* what, const std::string& arg) {
@@ -47,21 +47,9 @@ void build_keywords(LanguageDef& lang) {
   }
 }
 
-// Letters, digits and "_" (plain ASCII classes).
-bool isidchr_ascii(unsigned char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
-}
-
-// Length of a keyword's key: its first character and the identifier
-// characters right after it.
-size_t key_length(const char* kw) {
-  size_t n = 1;
-  while (isidchr_ascii(static_cast<unsigned char>(kw[n]))) ++n;
-  return n;
-}
-
 // Arranges l_keywds for iskw: grouped by first byte, with the lengths of
-// the keys of each group.  In a case-ignoring language the source's A-Z are
+// the keys of each group (a key is ascii::ident_run of the keyword, the
+// measure the emitter takes of the source).  In a case-ignoring language the source's A-Z are
 // lowered before they meet a keyword, so a key is looked up by the lowered
 // first byte of the source; the key itself is kept as written.
 void build_keyword_index(LanguageDef& lang) {
@@ -76,13 +64,13 @@ void build_keyword_index(LanguageDef& lang) {
   for (int b = 0; b < 256; ++b) next[b] = ix.group[b];
   for (const char* kw : lang.l_keywds) {
     const auto b = static_cast<unsigned char>(kw[0]);
-    const size_t n = std::min<size_t>(key_length(kw), KeywordIndex::kLongKey);
+    const size_t n =
+        std::min<size_t>(static_cast<size_t>(ascii::ident_run(kw)), KeywordIndex::kLongKey);
     ix.keys[next[b]] = kw;
     ix.keylen[next[b]] = static_cast<uint16_t>(n);
     ++next[b];
     ix.lengths[b] |= uint64_t{1} << (n - 1);
   }
-  ix.built = true;
 }
 
 }  // namespace
@@ -118,7 +106,6 @@ SetupResult setup_language(Settings& set, LanguageDef& lang, defs::ReportFn repo
   }
 
   lang.l_onecase = reader.tgetflag("oc");
-  lang.re_strncmp = lang.l_onecase ? re::lc_strncmp : re::exact_strncmp;
   lang.l_toplex = reader.tgetflag("tl");
   build_keyword_index(lang);
   return SetupResult::ok;

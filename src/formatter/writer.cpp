@@ -1,12 +1,16 @@
 // writer.cpp - the one buffered writer all standard output goes through.
-// Tested through every golden case (tests/golden) and emitter_test.cpp.
-#include <cstring>
+// Tested through every golden case (tests/golden/cases),
+// tests/formatter/emitter_test.cpp and the ctest cli.write-error-is-reported
+// (tests/CMakeLists.txt).
+#include "writer.h"
 
-#include "formatter.h"
+#include <cstring>
 
 namespace srcfmt::fmt {
 
-void Writer::puts(const char* s) { put(s, std::strlen(s)); }
+void Writer::puts(const char* s) {
+  put(s, std::strlen(s));
+}
 
 void Writer::write_through(const char* s, size_t n) {
   if (n != 0 && std::fwrite(s, 1, n, f_) != n) failed_ = true;

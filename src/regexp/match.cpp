@@ -1,5 +1,5 @@
 // match.cpp - the pattern matcher: expmatch() walks a compiled pattern over
-// one line, and the two comparisons (exact_strncmp, lc_strncmp) it and the
+// one line, and the comparison (re_strncmp, exact or lc_strncmp) it and the
 // keyword test use for literal text.
 //
 // Covered by tests/regexp/match_test.cpp (the case table, long patterns,
@@ -58,26 +58,24 @@
 // the text).  The leading "\a" of node 0 runs once per call and is never
 // remembered.  The rows and the pending list have fixed maximum sizes: past
 // them states are simply worked out again, so no result depends on them.
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <utility>
 #include <vector>
 
+#include "ascii.h"
 #include "regexp.h"
+#include "text_limits.h"
 
 namespace srcfmt::re {
 namespace {
 
-// Literal characters handed to re_strncmp at once.  A run is compared in
-// pieces of this size; both comparisons look at one character at a time and
-// stop at the first difference, so the pieces agree with one whole compare.
-constexpr int32_t kCompareChunk = 64;
-
 constexpr int32_t kNone = -1;                  // no position, or no name, in a remembered outcome
 constexpr int64_t kMemoMaxOffset = INT32_MAX;  // farthest remembered offset from the call's start
-constexpr size_t kMemoWindow = 512;  // positions a row holds at most: a whole line from any start
+// Positions a row holds at most: a whole line piece and its terminator, so
+// on the lines the formatter hands over no position takes another's place.
+constexpr size_t kMemoWindow = size_t{kLineMax} + 1;
 constexpr size_t kMemoMaxBytes = size_t{4} << 20;    // rows of one call together, at most
 constexpr size_t kMemoMaxPending = size_t{1} << 16;  // loop states awaiting their outcome at once
 
@@ -171,9 +169,7 @@ struct Pending {
   uint64_t names;  // names written before the state was reached
 };
 
-bool is_ident(unsigned char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
-}
+struct AnyTextShortcuts;
 
 // One expmatch call and all its nested calls.
 struct Walker {
@@ -206,6 +202,7 @@ struct Walker {
   bool literal_equal(const char* s, size_t i) const;
   const char* any_text(const char* s, size_t i);
   const char* any_text_loop(const char* s, size_t i);
+  const char* pass_ruled_out(const AnyTextShortcuts& sc, const char* s1);
   const char* name(const char* s, size_t i);
   void put_name(const char* from, size_t len);
   const char* name_loop(const char* s, size_t i);
@@ -229,30 +226,17 @@ bool missed(int32_t kind, bool& matched) {
 }
 
 // Compares the n characters of a literal run with the text at `s`, as
-// ctx.re_strncmp does.
+// re_strncmp does under ctx.mode, in place.  A run's characters are 1-255,
+// so the end of the text differs from every one of them, as in strncmp and
+// lc_strncmp.
 bool run_equal(const MatchContext& ctx, const char* s, const int32_t* run, int32_t n) {
-  // The two comparisons of this module, done in place.  A run's characters
-  // are 1-255, so the end of the text differs from every one of them, as in
-  // strncmp and lc_strncmp.
-  if (ctx.re_strncmp == exact_strncmp) {
+  if (ctx.mode == CaseMode::exact) {
     for (int32_t k = 0; k < n; ++k)
       if (static_cast<unsigned char>(s[k]) != run[k]) return false;
     return true;
   }
-  if (ctx.re_strncmp == lc_strncmp) {
-    for (int32_t k = 0; k < n; ++k) {
-      unsigned char c = static_cast<unsigned char>(s[k]);
-      if (c >= 'A' && c <= 'Z') c = static_cast<unsigned char>(c - 'A' + 'a');
-      if (c != run[k]) return false;
-    }
-    return true;
-  }
-  char piece[kCompareChunk];
-  for (int32_t done = 0; done < n;) {
-    const int32_t m = std::min(n - done, kCompareChunk);
-    for (int32_t k = 0; k < m; ++k) piece[k] = static_cast<char>(run[done + k]);
-    if (ctx.re_strncmp(s + done, piece, m) != 0) return false;
-    done += m;
+  for (int32_t k = 0; k < n; ++k) {
+    if (ascii::to_lower(static_cast<unsigned char>(s[k])) != run[k]) return false;
   }
   return true;
 }
@@ -371,18 +355,16 @@ bool name_after(const std::vector<int32_t>& code, size_t i) {
 // True when the level from node `next` cannot match at an identifier
 // character and fails there at once: it begins with a plain literal run
 // whose first character is no identifier character, possibly after a "\d"
-// (which passes nothing at an identifier character).  Only for the two
-// built-in comparisons, under which an identifier character never equals
-// another character.
-bool fails_at_ident(const std::vector<int32_t>& code, size_t next, const MatchContext& ctx) {
-  if (ctx.re_strncmp != exact_strncmp && ctx.re_strncmp != lc_strncmp) return false;
+// (which passes nothing at an identifier character).  Under either case mode
+// an identifier character never equals another character.
+bool fails_at_ident(const std::vector<int32_t>& code, size_t next) {
   size_t k = next;
   const int32_t kind = code[k];
   if ((kind == static_cast<int32_t>(SPECIAL) || kind == static_cast<int32_t>(SPECIAL | OPTIONAL)) &&
       code[k + 1] == 'd')
     k += kSpecialSlots;
   return code[k] == static_cast<int32_t>(LITERAL) &&
-         !is_ident(static_cast<unsigned char>(code[k + kLiteralHeadSlots]));
+         !ascii::is_ident(static_cast<unsigned char>(code[k + kLiteralHeadSlots]));
 }
 
 // The escape flag after the any-text has passed over [from, to) one
@@ -396,67 +378,96 @@ bool passed_flag(const char* from, const char* to, bool escaped) {
   return p == from ? escaped != odd : odd;
 }
 
+// What the any-text loop may pass at once, judged from the node after it.
+// A required "\p" next (with no other "\p" after it that could write the
+// name buffer) fails at a character that is neither an identifier
+// character nor a backslash, whatever its rest does, and the any-text then
+// clears the flag: such rounds are passed at once.  And a name that gave
+// up at the non-identifier character e has tried its rest at every
+// position up to e, all but the first with the flag clear: the names from
+// the following positions up to e would do the same and fail alike,
+// leaving the flag as the first did, so the loop goes on at e.
+// A plain "$" next fails except at a line feed or the end of the text, a
+// plain "^" except at the line's start, and "\e" with a plain literal run
+// except where the run's first character can stand: the positions between
+// are passed at once, with the flag they would leave.
+// A plain literal run next can only match where its first character stands:
+// the loop goes straight to it (exactly, and without touching the flag).
+struct AnyTextShortcuts {
+  bool quick;       // a plain literal run next: go to its first character
+  char first;       // that character
+  bool line_start;  // a plain "^" next
+  bool line_end;    // a plain "$" next
+  bool unescaped;   // "\e" and a plain literal run next
+  char efirst;      // the run's first character
+  char eupper;      // and its upper-case form when the mode folds
+  bool names_next;  // a required "\p" next, and no other "\p" after it
+  bool passes;      // line_start, line_end or unescaped
+};
+
+AnyTextShortcuts any_text_shortcuts(const std::vector<int32_t>& code, size_t next, CaseMode mode) {
+  AnyTextShortcuts sc{};
+  const int32_t nkind = code[next];
+  const bool special = nkind == static_cast<int32_t>(SPECIAL);
+  sc.quick = nkind == static_cast<int32_t>(LITERAL);
+  sc.first = sc.quick ? static_cast<char>(code[next + kLiteralHeadSlots]) : '\0';
+  sc.line_start = special && code[next + 1] == '^';
+  sc.line_end = special && code[next + 1] == '$';
+  sc.unescaped = special && code[next + 1] == 'e' &&
+                 code[next + kSpecialSlots] == static_cast<int32_t>(LITERAL);
+  sc.efirst =
+      sc.unescaped ? static_cast<char>(code[next + kSpecialSlots + kLiteralHeadSlots]) : '\0';
+  sc.eupper = mode == CaseMode::fold
+                  ? static_cast<char>(ascii::to_upper(static_cast<unsigned char>(sc.efirst)))
+                  : sc.efirst;
+  sc.passes = sc.line_start || sc.line_end || sc.unescaped;
+  sc.names_next = (nkind & ~static_cast<int32_t>(HASALT)) == static_cast<int32_t>(SPECIAL) &&
+                  code[next + 1] == 'p' && !name_after(code, next + kSpecialSlots);
+  return sc;
+}
+
+// When `sc` passes positions at "^", "$" or "\e" and a run: the first
+// position from `s1` where the rest after the any-text might match, the
+// positions before it passed with the flag they would leave; null when no
+// position from `s1` on can match.
+const char* Walker::pass_ruled_out(const AnyTextShortcuts& sc, const char* s1) {
+  if (sc.line_start && s1 != ctx.start) {
+    // Every position from here fails at "^"; the last, the end of the
+    // text, clears the flag.
+    ctx.escaped = false;
+    return nullptr;
+  }
+  if (sc.line_end || sc.unescaped) {
+    const char* to = s1;
+    if (sc.line_end) {
+      to = std::strchr(s1, '\n');
+      if (to == nullptr) to = s1 + std::strlen(s1);
+    } else {
+      while (*to != sc.efirst && *to != sc.eupper && *to != '\0') ++to;
+    }
+    ctx.escaped = passed_flag(s1, to, ctx.escaped);
+    return to;
+  }
+  return s1;
+}
+
 const char* Walker::any_text_loop(const char* s, size_t i) {
   const size_t next = i + kSpecialSlots;
   const bool optional = (code[i] & OPTIONAL) != 0;
-  // A required "\p" next (with no other "\p" after it that could write the
-  // name buffer) fails at a character that is neither an identifier
-  // character nor a backslash, whatever its rest does, and the any-text then
-  // clears the flag: such rounds are passed at once.  And a name that gave
-  // up at the non-identifier character e has tried its rest at every
-  // position up to e, all but the first with the flag clear: the names from
-  // the following positions up to e would do the same and fail alike,
-  // leaving the flag as the first did, so the loop goes on at e.
-  // A plain "$" next fails except at a line feed or the end of the text, a
-  // plain "^" except at the line's start, and "\e" with a plain literal run
-  // except where the run's first character can stand: the positions between
-  // are passed at once, with the flag they would leave.
-  const int32_t nkind = code[next];
-  const bool builtin = ctx.re_strncmp == exact_strncmp || ctx.re_strncmp == lc_strncmp;
-  const bool line_end = nkind == static_cast<int32_t>(SPECIAL) && code[next + 1] == '$';
-  const bool line_start = nkind == static_cast<int32_t>(SPECIAL) && code[next + 1] == '^';
-  const bool unescaped = builtin && nkind == static_cast<int32_t>(SPECIAL) &&
-                         code[next + 1] == 'e' &&
-                         code[next + kSpecialSlots] == static_cast<int32_t>(LITERAL);
-  const char efirst =
-      unescaped ? static_cast<char>(code[next + kSpecialSlots + kLiteralHeadSlots]) : '\0';
-  const char eupper = ctx.re_strncmp == lc_strncmp && efirst >= 'a' && efirst <= 'z'
-                          ? static_cast<char>(efirst - 'a' + 'A')
-                          : efirst;
-  const bool names_next =
-      (nkind & ~static_cast<int32_t>(HASALT)) == static_cast<int32_t>(SPECIAL) &&
-      code[next + 1] == 'p' && !name_after(code, next + kSpecialSlots);
-  // A plain literal run next can only match where its first character stands:
-  // skip to it directly (exactly, and without touching the escape flag).
-  const bool quick = code[next] == static_cast<int32_t>(LITERAL);
-  const char first = quick ? static_cast<char>(code[next + kLiteralHeadSlots]) : '\0';
+  const AnyTextShortcuts sc = any_text_shortcuts(code, next, ctx.mode);
   for (const char* s1 = s;; ++s1) {
     ++steps;
     const char* at = nullptr;
     const char* rest = nullptr;
     if ((s1 != s || optional) && recall(Held::kRound, i, s1, rest, at)) return rest;
-    if (quick) {
-      s1 = std::strchr(s1, first);
+    if (sc.quick) {
+      s1 = std::strchr(s1, sc.first);
+      if (s1 == nullptr) return fail();
+    } else if (sc.passes) {
+      s1 = pass_ruled_out(sc, s1);
       if (s1 == nullptr) return fail();
     }
-    if (line_start && s1 != ctx.start) {
-      // Every position from here fails at "^"; the last, the end of the
-      // text, clears the flag.
-      ctx.escaped = false;
-      return fail();
-    }
-    if (line_end || unescaped) {
-      const char* to = s1;
-      if (line_end) {
-        to = std::strchr(s1, '\n');
-        if (to == nullptr) to = s1 + std::strlen(s1);
-      } else {
-        while (*to != efirst && *to != eupper && *to != '\0') ++to;
-      }
-      ctx.escaped = passed_flag(s1, to, ctx.escaped);
-      s1 = to;
-    }
-    if (names_next && !is_ident(static_cast<unsigned char>(*s1)) && *s1 != '\\') {
+    if (sc.names_next && !ascii::is_ident(static_cast<unsigned char>(*s1)) && *s1 != '\\') {
       ctx.escaped = false;
       if (*s1 == '\0') return fail();
       continue;
@@ -468,7 +479,7 @@ const char* Walker::any_text_loop(const char* s, size_t i) {
       if (strtptr != nullptr) *strtptr = s1;
       return r;
     }
-    if (names_next && name_end != nullptr && name_end > s1) s1 = name_end;
+    if (sc.names_next && name_end != nullptr && name_end > s1) s1 = name_end;
     ctx.escaped = *s1 == '\\' ? !ctx.escaped : false;
     if (*s1 == '\0') return fail();
   }
@@ -494,13 +505,13 @@ const char* Walker::name_loop(const char* s, size_t i) {
   const size_t mark = pending.size();
   // When the rest fails at every identifier character, the name can only
   // end at the first other character; the ones passed clear the flag.
-  const bool to_run_end = fails_at_ident(code, next, ctx);
+  const bool to_run_end = fails_at_ident(code, next);
   for (const char* s1 = s;; ++s1) {
     ++steps;
     const char* r = nullptr;
     const char* at = nullptr;
     if (to_run_end) {
-      while (is_ident(static_cast<unsigned char>(*s1))) {
+      while (ascii::is_ident(static_cast<unsigned char>(*s1))) {
         ctx.escaped = false;
         ++s1;
       }
@@ -520,7 +531,7 @@ const char* Walker::name_loop(const char* s, size_t i) {
       if (optional) return r;
       return fail();
     }
-    if (!is_ident(static_cast<unsigned char>(*s1))) {
+    if (!ascii::is_ident(static_cast<unsigned char>(*s1))) {
       const char* f = settle(mark, fail(), nullptr);
       name_end = s1;
       return f;
@@ -635,16 +646,16 @@ const char* find_run(MatchContext& ctx, const char* s, const int32_t* run, int32
 
 }  // namespace
 
-int exact_strncmp(const char* s1, const char* s2, int n) {
+int re_strncmp(const char* s1, const char* s2, int n, CaseMode mode) {
+  if (mode == CaseMode::fold) return lc_strncmp(s1, s2, n);
   return n <= 0 ? 0 : std::strncmp(s1, s2, static_cast<size_t>(n)) != 0;
 }
 
 int lc_strncmp(const char* s1, const char* s2, int len) {
   for (int k = 0; k < len; ++k) {
-    unsigned char c = static_cast<unsigned char>(s1[k]);
+    const unsigned char c = static_cast<unsigned char>(s1[k]);
     if (c == '\0') return 1;  // the end of the source differs from everything
-    if (c >= 'A' && c <= 'Z') c = static_cast<unsigned char>(c - 'A' + 'a');
-    if (c != static_cast<unsigned char>(s2[k])) return 1;
+    if (ascii::to_lower(c) != static_cast<unsigned char>(s2[k])) return 1;
   }
   return 0;
 }

@@ -10,7 +10,6 @@
 
 #include <cstdint>
 #include <optional>
-#include <string>
 #include <vector>
 
 namespace srcfmt::re {
@@ -33,15 +32,10 @@ inline constexpr int32_t kOperatorSlots = 3;     // kind, symbol and offset
 // A compiled pattern.  The node layout is the classic one (kind; count and
 // characters / symbol / symbol and offset) but every slot is a 32-bit value,
 // so no count or offset is ever truncated, whatever the pattern's size.
-// bytes() gives the compact one-byte-per-slot form for patterns that fit it.
-class Pattern {
- public:
+// (tests/support/pattern_listing.h gives the compact one-byte-per-slot form
+// and a readable listing.)
+struct Pattern {
   std::vector<int32_t> code;  // the node slots, ending with a 0 slot
-
-  // The compact byte form: every slot as one byte, counts and offsets as
-  // signed bytes.  Returns false (and leaves `out` empty) when a count or
-  // offset does not fit in a signed byte.
-  bool bytes(std::vector<unsigned char>& out) const;
 };
 
 // Compiles pattern text `re`.  Returns no pattern when `re` is null or empty.
@@ -50,12 +44,17 @@ class Pattern {
 // offset of the result is exact, however long the text.
 std::optional<Pattern> convexp(const char* re);
 
-// Comparison used for keywords and literal runs: returns 0 when the first
-// `n` characters of source text `s1` equal those of `s2`.
-using Compare = int (*)(const char* s1, const char* s2, int n);
+// How keywords and literal runs compare with source text.
+enum class CaseMode : std::uint8_t {
+  exact,  // byte for byte
+  fold,   // the source's A-Z lowered first: a language that ignores case
+};
 
-// Exact comparison of at most n characters (strncmp semantics, 0 or 1).
-int exact_strncmp(const char* s1, const char* s2, int n);
+// The comparison of keywords and literal runs: 0 when the first `n`
+// characters of source text `s1` equal those of `s2` under `mode`, else 1.
+// exact: strncmp semantics (stops where the texts differ or both end; n <= 0
+// gives 0).  fold: lc_strncmp.
+int re_strncmp(const char* s1, const char* s2, int n, CaseMode mode);
 
 // Case-folding comparison: upper-case A-Z of `s1` (the source) are lowered;
 // `s2` is compared as is.  0 when equal, 1 otherwise; n <= 0 gives 0.  The
@@ -69,11 +68,10 @@ inline constexpr std::uint64_t kMemoAfterSteps = 16384;
 
 // The matcher's view of the current line.
 struct MatchContext {
-  const char* start = nullptr;         // _start: first position of the line
-  bool escaped = false;                // _escaped: carried from call to call
-  bool onecase = false;                // language ignores case
-  Compare re_strncmp = exact_strncmp;  // must agree with `onecase`
-  std::uint64_t steps = 0;             // work of all calls so far: nodes visited, positions tried
+  const char* start = nullptr;      // _start: first position of the line
+  bool escaped = false;             // _escaped: carried from call to call
+  CaseMode mode = CaseMode::exact;  // how literal runs compare
+  std::uint64_t steps = 0;          // work of all calls so far: nodes visited, positions tried
   std::uint64_t memo_after = kMemoAfterSteps;  // steps of one call before it remembers
 };
 
@@ -92,8 +90,5 @@ struct MatchContext {
 // value never remembers, which benchmarks use for comparison).
 const char* expmatch(MatchContext& ctx, const char* s, const Pattern* re, const char** strtptr,
                      char* mstring);
-
-// Test aid: a readable listing of the compiled nodes, one node a line.
-std::string dump(const Pattern& p);
 
 }  // namespace srcfmt::re

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "srcfmtdefs.h"
+#include "text_limits.h"
 
 namespace srcfmt::defs {
 
@@ -13,7 +14,6 @@ namespace {
 
 constexpr int kBlockSize = 1024;              // bytes read from the database at a time
 constexpr int kMaxEntryLen = kEntrySize - 1;  // characters an entry holds
-constexpr int kCtrlZ = 26;                    // ends a text file for good
 constexpr int kEnd = -1;                      // next_char: no more text
 
 constexpr const char* kMsgTooLong = "Srcfmt entry too long\n";

@@ -2,6 +2,7 @@
 // two-character capability name.  Tested by tests/srcfmtdefs/queries_test.cpp.
 #include <cstdint>
 
+#include "ascii.h"
 #include "srcfmtdefs.h"
 
 namespace srcfmt::defs {
@@ -84,7 +85,7 @@ int16_t Reader::tgetnum(const char* id) const {
     ++bp;
     const unsigned base = *bp == '0' ? 8 : 10;
     uint16_t value = 0;  // wraps around at 16 bits
-    for (; *bp >= '0' && *bp <= '9'; ++bp) {
+    for (; ascii::is_digit(static_cast<unsigned char>(*bp)); ++bp) {
       value = static_cast<uint16_t>(value * base + static_cast<unsigned>(*bp - '0'));
     }
     return static_cast<int16_t>(value);

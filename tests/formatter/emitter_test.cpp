@@ -4,7 +4,10 @@
 
 #include <string>
 
-#include "formatter.h"
+#include "emitter.h"
+#include "scanner.h"
+#include "settings.h"
+#include "setup.h"
 #include "test_support.h"
 
 namespace srcfmt::fmt {

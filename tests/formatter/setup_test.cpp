@@ -1,5 +1,7 @@
 // setup_test.cpp - tests for the language setup (setup.cpp): keyword table,
 // pattern capabilities, flags, and the two failure results.
+#include "setup.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -7,13 +9,18 @@
 #include <string>
 #include <vector>
 
-#include "formatter.h"
+#include "emitter.h"
+#include "scanner.h"
+#include "settings.h"
+#include "test_support.h"
 
 namespace srcfmt::fmt {
 namespace {
 
 std::vector<std::string> messages;
-void record(const char* msg) { messages.emplace_back(msg); }
+void record(const char* msg) {
+  messages.emplace_back(msg);
+}
 
 // Writes `text` as a database file of the running test and returns its path
 // (tests may run in parallel processes, so every test has its own file).
@@ -79,7 +86,7 @@ TEST(Setup, PatternsAndFlags) {
   EXPECT_FALSE(lang.l_strbeg.has_value());  // absent
   EXPECT_TRUE(lang.l_onecase);
   EXPECT_TRUE(lang.l_toplex);
-  EXPECT_EQ(lang.re_strncmp, &re::lc_strncmp);
+  EXPECT_EQ(lang.case_mode(), re::CaseMode::fold);
 }
 
 TEST(Setup, OwnCancelledFlagBeatsInheritedOne) {
@@ -87,13 +94,14 @@ TEST(Setup, OwnCancelledFlagBeatsInheritedOne) {
   LanguageDef lang;
   ASSERT_EQ(load(database("x:oc@:tc=y:\ny:kw=a:oc:\n"), "x", set, lang), SetupResult::ok);
   EXPECT_FALSE(lang.l_onecase);
-  EXPECT_EQ(lang.re_strncmp, &re::exact_strncmp);
+  EXPECT_EQ(lang.case_mode(), re::CaseMode::exact);
 }
 
 TEST(Setup, LongPatternValueCompiles) {
   // A 900-character block pattern: more than a line, still one entry.
   std::string words;
-  for (int i = 0; i < 100; ++i) words += (i ? "|" : "") + std::string("w") + std::to_string(1000 + i);
+  for (int i = 0; i < 100; ++i)
+    words += (i ? "|" : "") + std::string("w") + std::to_string(1000 + i);
   Settings set;
   LanguageDef lang;
   ASSERT_EQ(load(database("x:kw=a:bb=(" + words + "):\n"), "x", set, lang), SetupResult::ok);
@@ -114,7 +122,8 @@ TEST(Setup, FailuresReportAndReturn) {
   EXPECT_EQ(load(database("x:kw=a:\n"), "cobol", set, lang), SetupResult::no_entry);
   EXPECT_EQ(messages, (std::vector<std::string>{"no entry for language cobol\n"}));
   EXPECT_EQ(load("/nonexistent/defs", "x", set, lang), SetupResult::no_database);
-  EXPECT_EQ(messages, (std::vector<std::string>{"cannot find srcfmtdefs file /nonexistent/defs\n"}));
+  EXPECT_EQ(messages,
+            (std::vector<std::string>{"cannot find srcfmtdefs file /nonexistent/defs\n"}));
 }
 
 }  // namespace
@@ -132,9 +141,6 @@ TEST(Setup, KeywordIndexAgreesWithTableWalk) {
     LanguageDef indexed;
     std::string entry = "x:kw=" + kw + (onecase ? ":oc:\n" : ":\n");
     ASSERT_EQ(load(database(entry), "x", set, indexed), SetupResult::ok);
-    LanguageDef walked = indexed;  // same table, no index: iskw walks it
-    walked.kwindex = KeywordIndex{};
-    // walked's keyword pointers still point into indexed.strings, which lives on.
     const char alphabet[] = "ifntegrdoI#_x1ab.";
     unsigned seed = 12345;
     for (int t = 0; t < 20000; ++t) {
@@ -143,8 +149,30 @@ TEST(Setup, KeywordIndexAgreesWithTableWalk) {
       for (int i = 0; i < len; ++i)
         text[i] = alphabet[((seed = seed * 1103515245u + 12345u) >> 16) % (sizeof alphabet - 1)];
       text[len] = '\0';
-      ASSERT_EQ(iskw(indexed, text), iskw(walked, text)) << text << " onecase " << onecase;
+      ASSERT_EQ(iskw(indexed, text), testing::iskw_by_table(indexed, text))
+          << text << " onecase " << onecase;
     }
+  }
+}
+
+// Keys of kLongKey characters or more share one length bit and are compared
+// whole; a key just shorter is not one of them.
+TEST(Setup, KeywordIndexAgreesWithTableWalkOnLongKeys) {
+  const std::string k63(63, 'k'), k64(64, 'k'), k70 = std::string(69, 'k') + 'z';
+  for (bool onecase : {false, true}) {
+    Settings set;
+    LanguageDef lang;
+    const std::string entry = "x:kw=" + k63 + " " + k70 + (onecase ? ":oc:\n" : ":\n");
+    ASSERT_EQ(load(database(entry), "x", set, lang), SetupResult::ok);
+    std::string upper70 = k70;
+    upper70[3] = 'K';
+    for (const std::string& text :
+         {k63, k64, k70, k70 + "z", k70 + "+", upper70, k63 + "(", k64 + "z"}) {
+      EXPECT_EQ(iskw(lang, text.c_str()), testing::iskw_by_table(lang, text.c_str()))
+          << text.size() << " onecase " << onecase;
+    }
+    EXPECT_EQ(iskw(lang, k70.c_str()), 70);
+    EXPECT_EQ(iskw(lang, upper70.c_str()), onecase ? 70 : 0);
   }
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "layout_check.h"
+#include "pattern_listing.h"
 #include "regexp.h"
 
 namespace srcfmt::re {
@@ -23,7 +24,7 @@ Pattern compile(const std::string& text) {
 
 Bytes bytes_of(const std::string& text) {
   Bytes b;
-  EXPECT_TRUE(compile(text).bytes(b)) << text;
+  EXPECT_TRUE(compact_bytes(compile(text), b)) << text;
   return b;
 }
 
@@ -111,12 +112,12 @@ TEST(Convexp, Listings) {
 TEST(Convexp, ByteFormHasItsLimits) {
   Bytes b;
   Pattern p = compile(std::string(127, 'x'));
-  ASSERT_TRUE(p.bytes(b));
+  ASSERT_TRUE(compact_bytes(p, b));
   EXPECT_EQ(b[3], 127);
-  EXPECT_FALSE(compile(std::string(128, 'x')).bytes(b));
+  EXPECT_FALSE(compact_bytes(compile(std::string(128, 'x')), b));
   EXPECT_TRUE(b.empty());
   // A group whose offset would pass 127.
-  EXPECT_FALSE(compile("(" + std::string(130, 'x') + ")").bytes(b));
+  EXPECT_FALSE(compact_bytes(compile("(" + std::string(130, 'x') + ")"), b));
 }
 
 TEST(Convexp, LongLiteralKeepsItsCount) {

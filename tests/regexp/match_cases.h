@@ -49,8 +49,7 @@ inline Outcome by_expmatch(const Pattern* p, const std::string& line, int from, 
   ctx.memo_after = memo_after;
   ctx.start = line.c_str();
   ctx.escaped = esc_in;
-  ctx.onecase = onecase;
-  ctx.re_strncmp = onecase ? lc_strncmp : exact_strncmp;
+  ctx.mode = onecase ? CaseMode::fold : CaseMode::exact;
   std::vector<char> name(line.size() + 2, '\0');
   name[0] = kUntouched[0];
   const char* start = &kJunk;

@@ -144,16 +144,18 @@ TEST(Comparisons, LowerCaseCompare) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(lc_strncmp(c.s1, c.s2, c.len), c.want) << c.s1 << " / " << c.s2 << " / " << c.len;
+    EXPECT_EQ(re_strncmp(c.s1, c.s2, c.len, CaseMode::fold), c.want) << c.s1 << " / " << c.s2;
   }
 }
 
 TEST(Comparisons, ExactCompare) {
-  EXPECT_EQ(exact_strncmp("ab", "ab", 2), 0);
-  EXPECT_EQ(exact_strncmp("abx", "aby", 2), 0);
-  EXPECT_EQ(exact_strncmp("ab", "ac", 2), 1);
-  EXPECT_EQ(exact_strncmp("AB", "ab", 2), 1);
-  EXPECT_EQ(exact_strncmp("a", "ab", 2), 1);
-  EXPECT_EQ(exact_strncmp("a", "b", 0), 0);
+  constexpr CaseMode exact = CaseMode::exact;
+  EXPECT_EQ(re_strncmp("ab", "ab", 2, exact), 0);
+  EXPECT_EQ(re_strncmp("abx", "aby", 2, exact), 0);
+  EXPECT_EQ(re_strncmp("ab", "ac", 2, exact), 1);
+  EXPECT_EQ(re_strncmp("AB", "ab", 2, exact), 1);
+  EXPECT_EQ(re_strncmp("a", "ab", 2, exact), 1);
+  EXPECT_EQ(re_strncmp("a", "b", 0, exact), 0);
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 
 #include "layout_check.h"
 #include "match_cases.h"
+#include "pattern_listing.h"
 #include "regexp.h"
 
 namespace srcfmt::re {

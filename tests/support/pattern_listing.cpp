@@ -1,17 +1,17 @@
-// listing.cpp - views of a compiled pattern: the compact byte form
-// (Pattern::bytes) and a readable listing (dump), both for tests and
-// debugging.  Neither is used while formatting.
+// pattern_listing.cpp - views of a compiled pattern for tests and debugging:
+// the compact byte form (compact_bytes) and a readable listing (dump).
+// Neither is used while formatting, so they live in the test-support library.
 //
 // Covered by tests/regexp/compile_test.cpp.
 //
 // Both walk the node list by its layout (regexp.h) and stop at the first slot
 // that does not fit it, so a damaged list is reported, never overrun.
+#include "pattern_listing.h"
+
 #include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
-
-#include "regexp.h"
 
 namespace srcfmt::re {
 namespace {
@@ -68,7 +68,8 @@ void put_flags(std::string& out, int32_t kind) {
 
 }  // namespace
 
-bool Pattern::bytes(std::vector<unsigned char>& out) const {
+bool compact_bytes(const Pattern& p, std::vector<unsigned char>& out) {
+  const std::vector<int32_t>& code = p.code;
   out.clear();
   std::vector<unsigned char> b;
   size_t i = 0;

@@ -9,6 +9,8 @@
 #include <string>
 
 #include "ascii.h"
+#include "check.h"
+#include "database.h"
 #include "emitter.h"
 #include "input.h"
 #include "job.h"
@@ -19,9 +21,6 @@
 
 #ifndef SRCFMT_VERSION
 #define SRCFMT_VERSION "0.0"
-#endif
-#ifndef SRCFMT_DEFSFILE
-#define SRCFMT_DEFSFILE "c:/tex/inputs/srcfmtdefs"
 #endif
 
 namespace srcfmt::fmt {
@@ -34,12 +33,14 @@ constexpr const char* kMonths[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
 
 // The whole run's state.
 struct Run {
-  Writer out{stdout};  // the document
-  Settings set;        // options read so far
-  LanguageDef lang;    // language of the current input
-  ScanState st;        // scanner state of the current input
-  Input in;            // the current input: a named file or standard input
-  std::string fname;   // name written into file lines
+  Writer out{stdout};    // the document
+  Settings set;          // options read so far
+  LanguageDef lang;      // language of the current input
+  ScanState st;          // scanner state of the current input
+  Input in;              // the current input: a named file or standard input
+  std::string fname;     // name written into file lines
+  bool by_name = false;  // --auto: the language follows each file's name
+  FileLanguages files;   // the entries --auto chooses from
 };
 
 // Outcome of formatting one input.
@@ -120,41 +121,103 @@ bool prefix(const char* arg, char opt) {
   return arg[0] == '-' && arg[1] == opt;
 }
 
-// "--help" or "--version" standing where a file name would be read (not as
-// the value of "-h" or "-d", and not after "-"), or null.
-const char* info_request(int argc, const char* const* argv) {
-  for (int i = 1; i < argc; ++i) {
-    const char* a = argv[i];
-    if (std::strcmp(a, "--help") == 0 || std::strcmp(a, "--version") == 0) return a;
-    if (std::strcmp(a, "-") == 0) return nullptr;
-    if (std::strcmp(a, "-h") == 0 || prefix(a, 'd')) ++i;  // skip the value
-  }
-  return nullptr;
+bool is(const char* arg, const char* opt) {
+  return std::strcmp(arg, opt) == 0;
 }
 
-void print_info(const char* what) {
-  Writer out(stdout);
-  if (std::strcmp(what, "--version") == 0) {
-    out.puts("srcfmt " SRCFMT_VERSION "\n");
-  } else {
-    out.puts(
-        "usage: srcfmt [options] [file ...]\n"
-        "Turns program source files into plain-TeX input for the texlst macros.\n"
-        "Options are read in order and apply to the files after them:\n"
-        "  -lLANG     language entry of the following files (default: c)\n"
-        "  -d FILE    language database (default: ");
-    out.puts(default_defsfile());
-    out.puts(
-        ")\n"
-        "  -tN        columns per tab stop, 1 to 64 (default: 8)\n"
-        "  -n         no keyword marks and no procedure marks\n"
-        "  -h TITLE   write a title; as the last argument, format standard input\n"
-        "  -          format standard input and ignore the remaining arguments\n"
-        "  --help     show this text;  --version  show the version\n"
-        "Without file arguments standard input is formatted.  The document goes\n"
-        "to standard output.\n");
+// A long option that writes something else than a document: "--help",
+// "--version", "--list" or "--check", standing where a file name would be
+// read (not as the value of "-h" or "-d", and not after "-").
+struct Request {
+  const char* what = nullptr;      // the option, or null
+  const char* file = nullptr;      // the argument after "--check", if any
+  const char* defsfile = nullptr;  // the last "-d" before the option, if any
+};
+
+Request info_request(int argc, const char* const* argv) {
+  Request r;
+  for (int i = 1; i < argc; ++i) {
+    const char* a = argv[i];
+    if (is(a, "--help") || is(a, "--version") || is(a, "--list") || is(a, "--check")) {
+      r.what = a;
+      if (is(a, "--check") && i + 1 < argc) r.file = argv[i + 1];
+      return r;
+    }
+    if (is(a, "-")) break;
+    if (prefix(a, 'd') && i + 1 < argc) r.defsfile = argv[i + 1];
+    if (is(a, "-h") || prefix(a, 'd')) ++i;  // skip the value
   }
-  out.flush();
+  return Request{};
+}
+
+void print_help(Writer& out, const Defaults& d) {
+  out.puts(
+      "usage: srcfmt [options] [file ...]\n"
+      "Turns program source files into plain-TeX input for the texlst macros.\n"
+      "Options are read in order and apply to the files after them:\n"
+      "  -lLANG     language entry of the following files (default: c)\n"
+      "  --auto     choose the entry of each following file by its name\n"
+      "             (a later -l fixes the language again)\n"
+      "  -d FILE    language database (default: ");
+  if (!d.builtin.empty()) out.puts("the file named by $SRCFMTDEFS,\n             else ");
+  out.puts(d.defsfile);
+  if (!d.builtin.empty()) out.puts(",\n             else the copy built into srcfmt");
+  out.puts(
+      ")\n"
+      "  -tN        columns per tab stop, 1 to 64 (default: 8)\n"
+      "  -n         no keyword marks and no procedure marks\n"
+      "  -h TITLE   write a title; as the last argument, format standard input\n"
+      "  -          format standard input and ignore the remaining arguments\n"
+      "  --list     list the database's entries and their file names\n"
+      "  --check [FILE]  report the mistakes in the database (or FILE)\n"
+      "  --help     show this text;  --version  show the version\n"
+      "Standard input is formatted when there are no arguments at all, and by\n"
+      "\"-\" or a last \"-h\".  The document goes to standard output.\n");
+}
+
+// --check: the problems go to standard output, one a line.
+int print_check(Writer& out, const Settings& set, const char* file) {
+  defs::Source src = database_source(set);
+  if (file != nullptr) src = defs::Source{file, {}, false};
+  std::vector<Problem> problems;
+  if (!check_database(src, problems)) {
+    write_stderr(("cannot find srcfmtdefs file " + src.path + "\n").c_str());
+    return 1;
+  }
+  for (const Problem& p : problems) {
+    out.puts(format_problem(src.in_memory ? "(built-in)" : src.path, p).c_str());
+    out.put('\n');
+  }
+  return problems.empty() ? 0 : 1;
+}
+
+// Carries out a Request.  Returns the exit status.
+int answer(const Request& r, const Defaults& d) {
+  Writer out(stdout);
+  Settings set;
+  choose_database(set, d);
+  if (r.defsfile != nullptr) {
+    set.defsfile = r.defsfile;
+    set.defstext = {};
+  }
+  int status = 0;
+  if (is(r.what, "--version")) {
+    out.puts("srcfmt " SRCFMT_VERSION "\n");
+  } else if (is(r.what, "--help")) {
+    print_help(out, d);
+  } else if (is(r.what, "--list")) {
+    status = list_database(set, out, write_stderr);
+  } else {
+    status = print_check(out, set, r.file);
+  }
+  if (!out.flush()) {
+    std::string msg = "srcfmt: error writing output: ";
+    msg += std::strerror(errno != 0 ? errno : EIO);
+    msg += '\n';
+    write_stderr(msg.c_str());
+    return 1;
+  }
+  return status;
 }
 
 // What run does after an argument.
@@ -196,13 +259,20 @@ Next take_argument(Run& run, int argc, const char* const* argv, int& i) {
   }
   if (prefix(a, 'l')) {
     run.set.language = a + 2;
+    run.by_name = false;
     ++i;
     return Next::more;
   }
   if (prefix(a, 'd')) {
     if (i + 1 >= argc) return Next::done;  // "-d" without a path ends the arguments
     run.set.defsfile = argv[i + 1];
+    run.set.defstext = {};
     i += 2;
+    return Next::more;
+  }
+  if (is(a, "--auto")) {
+    run.by_name = true;
+    ++i;
     return Next::more;
   }
   if (prefix(a, 't')) {
@@ -222,22 +292,28 @@ Next take_argument(Run& run, int argc, const char* const* argv, int& i) {
   }
   run.fname = a;
   ++i;
-  return format_now(run, Next::more);
+  if (!run.by_name) return format_now(run, Next::more);
+  // --auto: this input only is formatted in the language its name chooses.
+  std::string note;
+  std::string chosen = language_for_file(run.files, run.set, a, note);
+  if (!note.empty()) write_stderr(note.c_str());
+  if (chosen.empty()) return format_now(run, Next::more);
+  std::swap(chosen, run.set.language);
+  const Next next = format_now(run, Next::more);
+  std::swap(chosen, run.set.language);
+  return next;
 }
 
 }  // namespace
 
-const char* default_defsfile() {
-  return SRCFMT_DEFSFILE;
+int run(int argc, const char* const* argv) {
+  return run(argc, argv, Defaults{});
 }
 
-int run(int argc, const char* const* argv) {
-  if (const char* what = info_request(argc, argv)) {
-    print_info(what);
-    return 0;
-  }
+int run(int argc, const char* const* argv, const Defaults& defaults) {
+  if (const Request r = info_request(argc, argv); r.what != nullptr) return answer(r, defaults);
   Run run;
-  run.set.defsfile = default_defsfile();
+  choose_database(run.set, defaults);
   run.in.use_stdin();
   run.out.puts(kOpening);
 

@@ -4,11 +4,13 @@
 
 namespace srcfmt::fmt {
 
-// The database path used when no "-d" is given (a build setting).
-const char* default_defsfile();
+struct Defaults;  // database.h
 
-// Runs the program on the arguments (argv[0] is the program name).
-// Returns the exit status.
+// Runs the program on the arguments (argv[0] is the program name), with the
+// database settings it was built with.  Returns the exit status.
+int run(int argc, const char* const* argv, const Defaults& defaults);
+// The same with the original lookup: no built-in copy, no SRCFMTDEFS, the
+// default path "c:/tex/inputs/srcfmtdefs".
 int run(int argc, const char* const* argv);
 
 }  // namespace srcfmt::fmt

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "text_limits.h"
 
@@ -26,6 +27,8 @@ static_assert(kDefaultTab >= 1 && kDefaultTab <= kMaxTab && kMaxTab <= INT16_MAX
 struct Settings {
   std::string language = "c";      // entry looked up for each input
   std::string defsfile;            // language database path
+  std::string_view defstext;       // when not empty: the database itself (the
+                                   // built-in copy), read instead of defsfile
   int16_t tabwidth = kDefaultTab;  // columns per tab stop, always 1..64
   int16_t nokeyw = 0;              // non-zero: no keyword marks, no procedures
 };

@@ -77,6 +77,7 @@ void build_keyword_index(LanguageDef& lang) {
 
 SetupResult setup_language(Settings& set, LanguageDef& lang, defs::ReportFn report) {
   defs::Reader reader(report);
+  if (!set.defstext.empty()) reader.read_text(set.defstext);
   reader.hopcount = 0;
   char defs[defs::kEntrySize];
   int r = reader.tgetent(defs, set.language.c_str(), set.defsfile.c_str());

@@ -6,88 +6,17 @@
 #include <cstring>
 
 #include "srcfmtdefs.h"
-#include "text_limits.h"
+#include "text.h"
 
 namespace srcfmt::defs {
 
 namespace {
 
-constexpr int kBlockSize = 1024;              // bytes read from the database at a time
 constexpr int kMaxEntryLen = kEntrySize - 1;  // characters an entry holds
-constexpr int kEnd = -1;                      // next_char: no more text
 
 constexpr const char* kMsgTooLong = "Srcfmt entry too long\n";
 constexpr const char* kMsgBad = "Bad srcfmt entry\n";
 constexpr const char* kMsgLoop = "Infinite tc= loop\n";
-
-// The database opened by one lookup, read as text in blocks: carriage returns
-// are dropped wherever they stand, and a Ctrl-Z or a read error ends the text
-// for good.  Every level of reference resolution has its own.
-struct TextFile {
-  std::FILE* fp = nullptr;          // the open database
-  unsigned char block[kBlockSize];  // the last block read
-  size_t len = 0;                   // bytes in `block`
-  size_t pos = 0;                   // next byte of `block` to hand out
-  bool ended = false;               // end of text reached (end of file, error, Ctrl-Z)
-};
-
-// Returns the next character of the text (0-255), or kEnd.
-int next_char(TextFile& tf) {
-  for (;;) {
-    if (tf.ended) return kEnd;
-    if (tf.pos == tf.len) {
-      tf.len = std::fread(tf.block, 1, sizeof tf.block, tf.fp);
-      tf.pos = 0;
-      if (tf.len == 0) {  // end of file, or a read error (a directory)
-        tf.ended = true;
-        continue;
-      }
-    }
-    int c = tf.block[tf.pos++];
-    if (c == '\r') continue;
-    if (c == kCtrlZ) {
-      tf.ended = true;
-      continue;
-    }
-    return c;
-  }
-}
-
-// What read_entry found.
-enum class Read {
-  kEntry,  // a complete entry
-  kCut,    // an entry cut at kMaxEntryLen characters
-  kEnded,  // the text ended before the entry was complete
-};
-
-// Reads the next entry (one logical line) into `bp` and terminates it.  A
-// line feed after a backslash joins the next physical line (the backslash is
-// removed).  When the entry is full, the character that did not fit is
-// dropped and the entry ends there (kCut); the rest of the physical line
-// starts the next entry.  After kEnded `bp` is terminated but holds no entry.
-Read read_entry(TextFile& tf, char* bp) {
-  int n = 0;  // characters kept
-  for (;;) {
-    int c = next_char(tf);
-    if (c == kEnd) {
-      bp[n] = '\0';
-      return Read::kEnded;
-    }
-    if (c == '\n') {
-      if (n > 0 && bp[n - 1] == '\\') {
-        --n;
-        continue;
-      }
-      bp[n] = '\0';
-      return Read::kEntry;
-    }
-    if (n >= kMaxEntryLen) {
-      bp[n] = '\0';
-      return Read::kCut;
-    }
-    bp[n++] = static_cast<char>(c);
-  }
-}
 
 }  // namespace
 
@@ -105,22 +34,24 @@ int Reader::tgetent(char* bp, const char* name, const char* file) {
   filename_ = file;
   if (file == nullptr) return -1;
   if (bp == nullptr || name == nullptr) return 0;
-  TextFile tf;
-  tf.fp = std::fopen(file, "rb");
-  if (tf.fp == nullptr) return -1;
+  text::TextFile tf;
+  if (reads_text_) {
+    tf.use(text_);
+  } else if (!tf.open(file)) {
+    return -1;
+  }
   for (;;) {
-    Read got = read_entry(tf, bp);
-    if (got == Read::kEnded) break;
-    if (got == Read::kCut) report(kMsgTooLong);
+    text::Read got = text::read_entry(tf, bp, kMaxEntryLen);
+    if (got == text::Read::kEnded) break;
+    if (got == text::Read::kCut) report(kMsgTooLong);
     tbuf_ = bp;
     if (tnamatch(name)) {
-      std::fclose(tf.fp);
+      tf.close();
       int found = tnchktc();
       if (found != 1) tbuf_ = nullptr;
       return found;
     }
   }
-  std::fclose(tf.fp);
   tbuf_ = nullptr;
   return 0;
 }

@@ -9,6 +9,9 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace srcfmt::defs {
 
@@ -29,6 +32,13 @@ void report_to_stderr(const char* msg);
 class Reader {
  public:
   explicit Reader(ReportFn report = report_to_stderr) : report_(report) {}
+
+  // Makes every later lookup read `text` (which must outlive the reader)
+  // instead of opening its file; the file name is then only a name.
+  void read_text(std::string_view text) {
+    text_ = text;
+    reads_text_ = true;
+  }
 
   // Looks `name` up in database `file` and places the entry, with its "tc"
   // reference merged, in `bp` (kEntrySize bytes), which becomes the entry
@@ -70,6 +80,53 @@ class Reader {
   ReportFn report_;                 // where messages go
   char* tbuf_ = nullptr;            // the current entry
   const char* filename_ = nullptr;  // database of the current lookup
+  std::string_view text_;           // the database, when held in memory
+  bool reads_text_ = false;         // lookups read text_, not a file
 };
+
+// Where a database is read from: the file at `path`, or, when `in_memory`,
+// `text` (a copy compiled into the program), for which `path` is only a name.
+struct Source {
+  std::string path;
+  std::string_view text;
+  bool in_memory = false;
+};
+
+// One entry of a database as the walk over all entries reads it.
+struct RawEntry {
+  std::string text;        // the entry, continuation lines joined
+  int line = 0;            // physical line where it starts
+  std::vector<int> lines;  // physical line of each character of `text`
+  bool cut = false;        // longer than the walk's maximum: the rest was dropped
+  bool unended = false;    // the text ended before its line feed (never found)
+};
+
+// Reads every entry of `src` in order, comments and empty entries included.
+// An entry longer than `max_len` characters is cut there; with max_len
+// kEntrySize - 1 the entries are those a lookup sees (the rest of a cut
+// physical line is the next entry), with a larger one each logical line is
+// one entry.  False when the database cannot be opened or read (a directory).
+bool read_entries(const Source& src, std::vector<RawEntry>& out, int max_len);
+
+// The names of an entry's names field (empty ones included), in order.
+std::vector<std::string> entry_names(std::string_view entry);
+
+// True when the file name of `path` (the part after its last "/") matches one
+// of the words of `patterns` (separated by blanks and tabs), in which "*"
+// stands for any text, also none, and every other character for itself.
+bool matches_file_name(std::string_view patterns, std::string_view path);
+
+// A named entry of a database, as --list shows it and --auto chooses it.
+struct CatalogEntry {
+  std::string names;  // the names field as written ("c|C|h")
+  std::string name;   // the first name, the one looked up for the entry
+  std::string files;  // its "fn" value after merging "tc" (empty when none)
+  int line = 0;       // physical line where it starts
+};
+
+// The entries of `src` in order, without comments and empty entries.  The
+// lookups that merge each entry report nothing.  False when the database
+// cannot be opened.
+bool read_catalog(const Source& src, std::vector<CatalogEntry>& out);
 
 }  // namespace srcfmt::defs

@@ -13,6 +13,10 @@
 #   stdout   expected standard output
 #   stderr   expected standard error (empty when absent)
 #   status   expected exit status (0 when absent)
+#   program  optional: the name of another program built beside BIN to run
+#            instead (srcfmt_nobuiltin, srcfmt_builtin: tests/CMakeLists.txt)
+#   env      optional: NAME=VALUE lines, set for the program ("@SRC@" as in
+#            args); SRCFMTDEFS is always unset unless this sets it
 # Every file gets the modification time 2001-09-09 01:46:40 UTC and the
 # program runs with TZ=UTC.  GOLDEN_UPDATE=1 rewrites the expected files.
 set -u
@@ -36,7 +40,12 @@ args=()
 if [ -f "$case_dir/args" ]; then mapfile -t args <"$case_dir/args"; fi
 for i in "${!args[@]}"; do args[i]=${args[i]//@SRC@/$src}; done
 
-(cd "$work/run" && TZ=UTC "$bin" "${args[@]}" <"$work/stdin" >"$work/stdout" 2>"$work/stderr")
+if [ -f "$case_dir/program" ]; then bin=$(dirname "$bin")/$(cat "$case_dir/program"); fi
+envs=()
+if [ -f "$case_dir/env" ]; then mapfile -t envs <"$case_dir/env"; fi
+for i in "${!envs[@]}"; do envs[i]=${envs[i]//@SRC@/$src}; done
+
+(cd "$work/run" && env -u SRCFMTDEFS TZ=UTC "${envs[@]}" "$bin" "${args[@]}" <"$work/stdin" >"$work/stdout" 2>"$work/stderr")
 echo $? >"$work/status"
 
 if [ "${GOLDEN_UPDATE:-}" = 1 ]; then

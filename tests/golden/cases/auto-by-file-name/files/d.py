@@ -1,0 +1,1 @@
+def h(): pass  # c after -lc

@@ -1,0 +1,2 @@
+def g  # ruby
+end

@@ -1,0 +1,5 @@
+(define (outer x)
+  (define (inner y)
+    (* y y))
+  (inner x))
+(display (outer 3))

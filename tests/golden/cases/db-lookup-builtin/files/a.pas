@@ -1,0 +1,1 @@
+begin { note } x := 's' end;

@@ -62,6 +62,7 @@ CASES = {
                          + "a_procedure_name_of_sixty_characters_" + "x" * 23
                          + "(void)\n{\n\treturn 2;\n}\n").encode()),
     "lines-1200": ("c", lines(1200, "int v%d = %d;\n").encode()),
+    "lines-100010": ("c", b"x\n" * 100010),  # six-digit numbers
     "form-feeds": ("c", ("int first(void)\n{\n" + "\tf();\n" * 120 + "}\n\f\n"
                          "int second(void)\n{\n\treturn 2;\n}\n\f\nint x;\n\f\n\f\n"
                          "int third(void)\n{\n\treturn 3;\n}\n").encode()),

@@ -4,7 +4,7 @@ character on the paper, in order, clear of the margin text.
 
   geometry.py SRCFMT SRC_DIR WORK_DIR ENGINE [CASE...]
 
-ENGINE is pdftex, luatex, pdflatex or lualatex.  Standalone cases (a srcfmt
+ENGINE is pdftex, luatex, pdflatex, lualatex or xelatex.  Standalone cases (a srcfmt
 document typeset on its own, pdftex/luatex) are the table CASES below plus
 every bundled example; document cases (DOCS: a user's LaTeX or plain-TeX
 document with listings in it) run under the engine their kind names.  For
@@ -36,7 +36,7 @@ import unicodedata
 SRCFMT, SRC, WORK, ENGINE = sys.argv[1:5]
 ONLY = sys.argv[5:]
 TEX = os.path.join(SRC, "tex")
-LATEX = ENGINE in ("pdflatex", "lualatex")
+LATEX = ENGINE in ("pdflatex", "lualatex", "xelatex")
 LUA = ENGINE in ("luatex", "lualatex")
 
 PRINTABLE = "".join(chr(c) for c in range(33, 127))
@@ -89,7 +89,7 @@ C_SOURCE = (b"/* A C listing in a document. */\n#include <stdio.h>\n\nint main(v
 PY_SOURCE = ("# A Python listing: caf\u00e9\ndef greet(name):\n"
              "    return 'Gr\u00fc\u00dfe, ' + name\n").encode()
 DOCS = {
-    "doc-latex": (("pdflatex", "lualatex"), "latex.tex",
+    "doc-latex": (("pdflatex", "lualatex", "xelatex"), "latex.tex",
                   "\\documentclass{article}\n%FONTENC%\\usepackage{texlst}\n"
                   "\\pagestyle{empty}\n\\begin{document}\nBefore the listings: caf\u00e9, na\u00efve, Gr\u00f6\u00dfe, "
                   "\u0141\u00f3d\u017a. \\S\\ 1 and \\'e.\n\n\\texlstinput{C}\n\n"
@@ -320,7 +320,7 @@ def check_document(name, fname, doc, parts, engine):
             return ["srcfmt failed: " + r.stderr.decode()[:200]]
         with open(os.path.join(d, base + ".tex"), "wb") as f:
             f.write(r.stdout)
-    doc = doc.replace("%FONTENC%", "" if LUA else "\\usepackage[T1]{fontenc}\\usepackage{lmodern}\n")
+    doc = doc.replace("%FONTENC%", "" if engine != "pdflatex" else "\\usepackage[T1]{fontenc}\\usepackage{lmodern}\n")
     r = run([SRCFMT, "-d", defs, "-h", "Two files", "-lc", "listing-c.c", "-lpy", "listing-py.py"], d)
     with open(os.path.join(d, "listing-two.tex"), "wb") as f:
         f.write(r.stdout)

@@ -50,7 +50,7 @@ def lines(n, fmt):
     return "".join(fmt % (i, i) for i in range(1, n + 1))
 
 
-# Standalone cases: name -> (language, source bytes).
+# Standalone cases: name -> (language, source bytes[, srcfmt options]).
 CASES = {
     "long-noblank": ("c", ("x" * 300 + "\nint after;\n").encode()),
     "long-blanks": ("c", (" ".join("word%d" % i for i in range(60)) + "\n").encode()),
@@ -74,6 +74,8 @@ CASES = {
     "utf8": ("c", ("/* caf\u00e9, na\u00efve, Stra\u00dfe, \u0141\u00f3d\u017a, "
                    "\u0152uvre, \u00c6r\u00f8 */\nchar *s = \"\u00e0 bient\u00f4t, "
                    "\u20ac 5, \u2200x\";\nint \u00fc;\n").encode()),
+    "long-name-" + "n" * 150: ("c", b"int f(void)\n{\n\treturn 0;\n}\n",
+                              ["-h", "A title long enough to need more than one line: " * 4]),
     "printable": ("c", ("/* " + PRINTABLE.replace("*/", "* /") + " */\n"
                         'char *s = "' + c_escaped(PRINTABLE) + '";\n'
                         "int x = a & b, y = $z;\n").encode()),
@@ -248,14 +250,15 @@ def tex_run(cwd, name, engine):
     return r.returncode, bad
 
 
-def check_standalone(name, lang, source, engine):
+def check_standalone(name, lang, source, engine, options=()):
     problems = []
     d = os.path.join(WORK, engine)
     os.makedirs(d, exist_ok=True)
     src = os.path.join(d, name + "." + lang)
     with open(src, "wb") as f:
         f.write(source)
-    r = run([SRCFMT, "-d", os.path.join(SRC, "share", "srcfmtdefs"), "-l" + lang, os.path.basename(src)], d)
+    r = run([SRCFMT, "-d", os.path.join(SRC, "share", "srcfmtdefs")] + list(options)
+            + ["-l" + lang, os.path.basename(src)], d)
     if r.returncode != 0 or r.stderr:
         return ["srcfmt failed: " + r.stderr.decode()[:200]]
     if max(len(l) for l in r.stdout.split(b"\n")) > 190000:
@@ -265,7 +268,7 @@ def check_standalone(name, lang, source, engine):
             r.stdout.decode("utf-8")
         except UnicodeDecodeError:
             return None  # srcfmt of this version writes such bytes raw
-    tex = name + "-" + engine
+    tex = name[:40] + "-" + engine
     with open(os.path.join(d, tex + ".tex"), "wb") as f:
         f.write(r.stdout)
     status, bad = tex_run(d, tex, engine)
@@ -276,6 +279,11 @@ def check_standalone(name, lang, source, engine):
     check_boxes(pages, x0, problems)
     text, margin = listing_words(pages, x0, 45)
     want = expected_chars(source, engine)
+    if options:  # the title comes first; the file name (wrapped) is left out
+        title = visible(options[1])
+        want = title + want
+        if text.startswith(title):
+            text = title + re.sub(r"^(long-name-)?n*\.c", "", text[len(title):])
     diff = same_text(want, text)
     if diff:
         i, j = diff
@@ -371,22 +379,22 @@ def main():
         if ENGINE in engines:
             cases[name] = (fname, (doc, parts))
     fail = 0
-    for name, (lang, source) in cases.items():
+    for name, (lang, source, *options) in cases.items():
         if ONLY and name not in ONLY:
             continue
         if name in DOCS:
             problems = check_document(name, lang, source[0], source[1], ENGINE)
         else:
-            problems = check_standalone(name, lang, source, ENGINE)
+            problems = check_standalone(name, lang, source, ENGINE, *options)
         if problems is None:
-            print("%s: skipped (srcfmt of this version writes its output raw)" % name)
+            print("%s: skipped (srcfmt of this version writes its output raw)" % name[:40])
         elif problems:
             fail = 1
-            print("%s: FAILED" % name)
+            print("%s: FAILED" % name[:40])
             for p in problems[:10]:
                 print("   " + p)
         else:
-            print("%s: ok" % name)
+            print("%s: ok" % name[:40])
     return fail
 
 

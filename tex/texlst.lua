@@ -367,6 +367,10 @@ function texlst.listing_end()
   filter = nil
 end
 
-callback.register('define_font', texlst.define_font)
+-- Under LaTeX (luatexbase present) luaotfload loads the fonts and reads
+-- "file:" names itself; plain luatex has no font loader but this one.
+if not luatexbase then
+  callback.register('define_font', texlst.define_font)
+end
 pdf.setgentounicode(1)
 return texlst

@@ -27,12 +27,11 @@ fails when
 What the reading rules drop by design is not looked for: carriage returns,
 everything after a Ctrl-Z, the rest of a 511-character piece after a NUL.
 
-Some cases need the new page of texlst.tex (wrapping, any tab column, the
-pdftex decoding of UTF-8): they are listed in NEEDS_PAGE by engine.  Their
-failures are reported as "XFAIL" and do not fail the run; when one of them
-passes it is reported as "XPASS" and fails the run, so that the entry is
-dropped from NEEDS_PAGE once the new page is there.  HOSTILE_STRICT=1 makes
-every case count.  Registered as tex.hostile and tex.hostile_luatex by
+Cases that today's texlst.tex does not pass yet are listed in
+MACRO_FAULTS by engine, each with the fault: their failures are reported
+as "XFAIL" and do not fail the run; when one of them passes it is reported
+as "XPASS" and fails the run, so that the entry is dropped once the macro
+file is mended.  HOSTILE_STRICT=1 makes every case count.  Registered as tex.hostile and tex.hostile_luatex by
 tests/tex/CMakeLists.txt; exit status 77 (skipped) without the engine or
 pdftotext.
 """
@@ -218,13 +217,17 @@ case("title-backslashes", lambda: b"int x;\n", title=b"\\" * 100000)
 case("raw-bytes", lambda: b"\n".join(text for _, text in RAW_LINES) + b"\n",
      document=raw_document, engines=("luatex",))
 
-# Cases (per engine) that need the new page: wrapping of long lines, titles
-# and names, any tab column, and pdftex's decoding of UTF-8.
-NEEDS_PAGE = {
-    "pdftex": {"cut-at-511", "bidi", "cjk", "long-line", "tabs-5000", "tabs-5000-t64",
-               "name-bidi", "name-long", "title-backslashes"},
-    "luatex": {"cut-at-511", "long-line", "tabs-5000", "tabs-5000-t64", "name-long",
-               "title-backslashes"},
+# Cases (per engine) that texlst.tex does not pass yet, with the fault.
+MACRO_FAULTS = {
+    "pdftex": {
+        "long-line": "the 10 MB line exceeds TeX's main memory (5 000 000 words)",
+        "title-overlong": "\\Head reads its argument up to the first } of a \\Byte",
+        "title-backslashes": "a title of 100 000 characters is cut: 2 835 of them reach the page",
+    },
+    "luatex": {
+        "title-overlong": "\\Head reads its argument up to the first } of a \\Byte",
+        "title-backslashes": "a title of 100 000 characters is cut: 2 835 of them reach the page",
+    },
 }
 
 
@@ -538,7 +541,7 @@ def main():
         return 77
     ctx = (srcfmt, srcdir, os.path.abspath(work), engine, tex_roots(), Expect(engine, fonts))
     strict = os.environ.get("HOSTILE_STRICT") == "1"
-    needs_page = set() if strict else NEEDS_PAGE.get(engine, set())
+    known = {} if strict else MACRO_FAULTS.get(engine, {})
     fail = 0
     jobs = min(8, os.cpu_count() or 1)
     with concurrent.futures.ThreadPoolExecutor(jobs) as pool:
@@ -547,11 +550,11 @@ def main():
                    for n in sorted(names, key=lambda n: n != "long-line")}
         for n in names:
             problems = futures[n].result()
-            if n in needs_page:
+            if n in known:
                 if problems:
-                    print("XFAIL %s (needs the new page): %s" % (n, problems[0][:300]))
+                    print("XFAIL %s (texlst.tex: %s): %s" % (n, known[n], problems[0][:300]))
                 else:
-                    print("XPASS %s: passes now; drop it from NEEDS_PAGE[%r]" % (n, engine))
+                    print("XPASS %s: passes now; drop it from MACRO_FAULTS[%r]" % (n, engine))
                     fail = 1
             elif problems:
                 print("FAIL %s:" % n)

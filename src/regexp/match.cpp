@@ -63,9 +63,12 @@
 // its state, 10 bits each), a row of one node and flag a line's 512
 // positions, and the rows of one call at most 4 MiB, which holds every
 // state of a pattern of 1023 characters (at most 511 loop nodes, two rows
-// each) on a line of 511.  Past it (longer texts, far longer patterns) and
-// past the pending list's fixed size, states are simply worked out again, so
-// no result depends on the room.
+// each) on a line of 511.  The pending list holds 65536 states: the loops
+// running at once have noted rounds in stretches of the text that follow
+// one another (each runs inside a round of the one before, at or after it),
+// so on a line it never fills.  Past either (longer texts, far longer
+// patterns), states are simply worked out again, so no result depends on
+// the room.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>

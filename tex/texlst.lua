@@ -98,6 +98,10 @@ function texlst.have_font(file)
   return find_font(file) ~= nil
 end
 
-callback.register('define_font', texlst.define_font)
+-- Under LaTeX (luatexbase present) luaotfload loads the fonts and reads
+-- "file:" names itself; plain luatex has no font loader but this one.
+if not luatexbase then
+  callback.register('define_font', texlst.define_font)
+end
 pdf.setgentounicode(1)
 return texlst

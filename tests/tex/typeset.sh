@@ -80,9 +80,12 @@ expected_text() {
     }' "$1" "$2"
 }
 
-# Typeset text with the running heads and the file header taken out.
+# Typeset text with the running heads and the file header taken out.  A
+# line that texlst.tex wrapped goes on in lines that begin with the
+# continuation mark (U+21AA); they are joined to it, the join marked with
+# \x01 (a blank may or may not stand there in the source).
 found_text() {
-  perl -ne '
+  perl -CSD -ne '
     s/\f//g;
     s/[ \t]+/ /g;
     s/^ | $//g;
@@ -90,7 +93,27 @@ found_text() {
     next if $_ eq "";
     next if / Page \d+$|^Page \d+$/;
     next if /[A-Z][a-z][a-z] \d\d \d{4} \d\d:\d\d$/;
-    print "$_\n";' "$1"
+    if (s/^\x{21AA} ?//) { $prev .= "\x01$_"; next; }
+    print "$prev\n" if defined $prev;
+    $prev = $_;
+    END { print "$prev\n" if defined $prev; }' "$1"
+}
+
+# Compares expected and found text line by line; a join mark in a found
+# line stands for an optional blank.  Prints the first differences.
+compare_text() {
+  perl -CSD -e '
+    open(my $e, "<", $ARGV[0]) or die; open(my $f, "<", $ARGV[1]) or die;
+    my @e = <$e>; my @f = <$f>; chomp(@e, @f);
+    my $bad = 0;
+    for my $i (0 .. ($#e > $#f ? $#e : $#f)) {
+      my ($x, $y) = ($e[$i] // "<none>", $f[$i] // "<none>");
+      my $re = join(" ?", map { quotemeta } split /\x01/, $y, -1);
+      next if $x =~ /^$re$/;
+      print "line ", $i + 1, ":\n-$x\n+$y\n";
+      last if ++$bad == 5;
+    }
+    exit($bad ? 1 : 0);' "$1" "$2"
 }
 
 fail=0
@@ -119,7 +142,7 @@ for name in "${examples[@]}"; do
   pdftotext -layout "$out.pdf" "$out.txt"
   expected_text "$file" "$out.tex" >"$out.expected"
   found_text "$out.txt" >"$out.found"
-  if ! diff -u "$out.expected" "$out.found" >"$out.diff"; then
+  if ! compare_text "$out.expected" "$out.found" >"$out.diff"; then
     echo "$name: typeset text differs from the source (expected vs found):"
     head -30 "$out.diff"
     fail=1

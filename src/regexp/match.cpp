@@ -40,24 +40,35 @@
 // for each every length of the second, and so on: as written that takes time
 // exponential in their number («\a\a\a\a\a\a\a\a\az» on a line of 511
 // characters without «z»).  So a call that has taken more than
-// ctx.memo_after steps starts remembering what its loops do.  Two kinds of
-// state are remembered, each for the node i of a "\a" or "\p", a position p
-// and the escape flag e there: the element as the walk reaches it at p (its
-// whole loop), and its loop standing at the top of a round at p whose success
-// counts (every round but the first of a non-optional loop: the rest of the
-// loop).  What either does depends on (i, p, e) alone, the line, pattern and
-// comparison being fixed for the call, whichever walk brought it there.  Its
-// effects are the end it returns, where it succeeded, the start slot and the
-// escape flag it leaves, and the last name it writes (the text up to the
-// terminator is all a name buffer holds).  The first loop to reach a state
-// notes it as pending; when that loop ends, every state it noted gets the
-// outcome; a loop or walk reaching a remembered state replays the effects
-// and stops.  So each state is worked out once, and a call takes
-// O(loop nodes x positions x pattern size) nodes and rounds, plus the quick
-// scans of "\a" (at most one per state worked out, each at most the rest of
-// the text).  The leading "\a" of node 0 runs once per call and is never
-// remembered.  The rows and the pending list have fixed maximum sizes: past
-// them states are simply worked out again, so no result depends on them.
+// ctx.memo_after steps starts remembering what its loops do.  A state is
+// the loop of the node i of a "\a" or "\p" standing at the top of a round at
+// position p with the escape flag e there, every round's success counting
+// (the rest of a loop that has passed p, or the whole loop from p).  What it
+// does depends on (i, p, e) alone, the line, pattern and comparison being
+// fixed for the call, whichever walk brought it there.  Its effects are the
+// end it returns, where it succeeded, the start slot and the escape flag it
+// leaves, and the last name written after it (the text up to the terminator
+// is all a name buffer holds).  The element itself, reached by the walk at p,
+// is its state at p and one more step: a success at p itself fails where
+// the element is not optional, and a "\p" that succeeded further on writes
+// the name from p.  The first loop to reach a state notes it as pending;
+// when that loop ends, every state it noted gets the outcome; a loop or
+// element reaching a remembered state replays the effects and stops.  So
+// each state is worked out once, and a call takes O(loop nodes x positions
+// x pattern size) nodes and rounds, plus the quick scans of "\a" (at most
+// one per state worked out, each at most the rest of the text).  The
+// leading "\a" of node 0 runs once per call and is never remembered.
+//
+// The room is fixed: an outcome takes 8 bytes (positions as distances from
+// its state, 10 bits each), a row of one node and flag a line's 512
+// positions, and the rows of one call at most 4 MiB, which holds every
+// state of a pattern of 1023 characters (at most 511 loop nodes, two rows
+// each) on a line of 511.  The pending list holds 65536 states: the loops
+// running at once have noted rounds in stretches of the text that follow
+// one another (each runs inside a round of the one before, at or after it),
+// so on a line it never fills.  Past either (longer texts, far longer
+// patterns), states are simply worked out again, so no result depends on
+// the room.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -79,23 +90,15 @@ constexpr size_t kMemoWindow = size_t{kLineMax} + 1;
 constexpr size_t kMemoMaxBytes = size_t{4} << 20;    // rows of one call together, at most
 constexpr size_t kMemoMaxPending = size_t{1} << 16;  // loop states awaiting their outcome at once
 
-// What a remembered state stands for.
-enum class Held : uint8_t {
-  kRound = 0,  // a loop at the top of a round whose success counts: the rest of the loop
-  kWhole = 1,  // a "\a" or "\p" reached by the walk: the whole loop from its first round
-};
-
-// A loop at a position: what the rest of the call's work there depends on.
+// A loop at the top of a round: what the rest of the call's work there depends on.
 struct State {
   size_t node;   // the "\a" or "\p" node
-  Held held;     // what the state stands for
   bool escaped;  // the escape flag there
   int32_t off;   // the position, as an offset from the call's start
 };
 
 // What a loop did from one state on.  Offsets count from the call's start.
 struct Remembered {
-  int32_t off = kNone;       // the state's offset; kNone while the entry is free
   int32_t end = kNone;       // offset just after the match, or kNone
   int32_t at = kNone;        // offset where the loop succeeded, or kNone
   int32_t slot = kNone;      // the start slot afterwards, or kNone
@@ -104,64 +107,113 @@ struct Remembered {
   bool escaped = false;      // the escape flag afterwards
 };
 
-// Remembered outcomes: for every loop node, a row per kind of state and
-// escape flag, made when first needed, holding a position for every
-// character from the call's start to the end of the text and its
-// terminator, but at most kMemoWindow (a position p is kept at p modulo the
-// row's width, so on longer texts a later position takes an earlier one's
-// place).  Once the rows reach kMemoMaxBytes no new row is made and their
-// states are not kept.
+// Remembered outcomes: for every loop node, a row per escape flag, made when
+// first needed, holding a position for every character from the call's
+// start to the end of the text and its terminator, but at most kMemoWindow
+// (a position p is kept at p modulo the row's width, so on longer texts a
+// later position takes an earlier one's place).  Once the rows reach
+// kMemoMaxBytes no new row is made and their states are not kept.
+//
+// An outcome is packed in 64 bits: its four positions (end, at, slot,
+// name_at) as distances from the state's own offset and the name's length,
+// 10 bits each with all ones for "none"; the escape flag; and in the top
+// bits a tag, 1 + the state's offset divided by the row's width (0: free).
+// Outcomes whose numbers do not fit are not kept.
 class Memo {
  public:
   Memo(size_t nodes, const char* text) : nodes_(nodes), text_(text) {}
 
-  const Remembered* find(const State& st) const {
-    const std::vector<Remembered>* row = row_of(st);
-    if (row == nullptr || row->empty()) return nullptr;
-    const Remembered& m = (*row)[static_cast<size_t>(st.off) % width_];
-    return m.off == st.off ? &m : nullptr;
+  bool find(const State& st, Remembered& m) const {
+    const std::vector<uint64_t>* row = row_of(st);
+    if (row == nullptr || row->empty()) return false;
+    const size_t off = static_cast<size_t>(st.off);
+    const uint64_t word = (*row)[off % width_];
+    if ((word >> kTagShift) != off / width_ + 1) return false;
+    auto position = [&](int field) {
+      const uint64_t v = (word >> (field * kFieldBits)) & kFieldNone;
+      return v == kFieldNone ? kNone : st.off + static_cast<int32_t>(v);
+    };
+    m.end = position(0);
+    m.at = position(1);
+    m.slot = position(2);
+    m.name_at = position(3);
+    const uint64_t len = (word >> (4 * kFieldBits)) & kFieldNone;
+    m.name_len = len == kFieldNone ? kNone : static_cast<int32_t>(len);
+    m.escaped = ((word >> kFlagShift) & 1) != 0;
+    return true;
   }
 
-  void add(const State& st, Remembered m) {
+  void add(const State& st, const Remembered& m) {
     if (first_row_.empty()) {
       first_row_.assign(nodes_, 0);
       while (width_ + 1 < kMemoWindow && text_[width_] != '\0') ++width_;
       ++width_;  // the terminator's position
     }
+    const size_t off = static_cast<size_t>(st.off);
+    const uint64_t tag = off / width_ + 1;
+    if (tag > kTagMax) return;
+    uint64_t word = tag << kTagShift;
+    bool fits = true;
+    // A field holds v - from, or all ones for kNone.
+    auto put = [&](int32_t v, int32_t from, int field) {
+      uint64_t f = kFieldNone;
+      if (v != kNone) {
+        const int64_t d = int64_t{v} - from;
+        if (d < 0 || d >= static_cast<int64_t>(kFieldNone)) fits = false;
+        f = static_cast<uint64_t>(d) & kFieldNone;
+      }
+      word |= f << (field * kFieldBits);
+    };
+    put(m.end, st.off, 0);
+    put(m.at, st.off, 1);
+    put(m.slot, st.off, 2);
+    put(m.name_len == kNone ? kNone : m.name_at, st.off, 3);
+    put(m.name_len, 0, 4);
+    if (m.escaped) word |= uint64_t{1} << kFlagShift;
+    if (!fits) return;
     if (first_row_[st.node] == 0) {
       rows_.resize(rows_.size() + kRowsPerNode);
       first_row_[st.node] = rows_.size() - kRowsPerNode + 1;
     }
-    std::vector<Remembered>& row = *row_of(st);
+    std::vector<uint64_t>& row = *row_of(st);
     if (row.empty()) {
-      const size_t bytes = width_ * sizeof(Remembered);
+      const size_t bytes = width_ * sizeof(uint64_t);
       if (bytes_ + bytes > kMemoMaxBytes) return;
-      row.assign(width_, Remembered{});
+      row.assign(width_, 0);
       bytes_ += bytes;
     }
-    m.off = st.off;
-    row[static_cast<size_t>(st.off) % width_] = m;
+    row[off % width_] = word;
   }
 
  private:
-  static constexpr size_t kRowsPerNode = 4;  // two kinds of state, two escape flags
+  static constexpr size_t kRowsPerNode = 2;  // one per escape flag
+  static constexpr int kFieldBits = 10;      // a distance or a length
+  static constexpr uint64_t kFieldNone = (uint64_t{1} << kFieldBits) - 1;
+  static constexpr int kFlagShift = 5 * kFieldBits;
+  static constexpr int kTagShift = kFlagShift + 1;
+  static constexpr uint64_t kTagMax = (uint64_t{1} << (64 - kTagShift)) - 1;
+  static_assert(kMemoWindow < kFieldNone, "a line's distances fit a field");
 
-  std::vector<Remembered>* row_of(const State& st) {
+  std::vector<uint64_t>* row_of(const State& st) {
     if (first_row_.empty() || first_row_[st.node] == 0) return nullptr;
-    const size_t k = static_cast<size_t>(st.held) * 2 + (st.escaped ? 1 : 0);
-    return &rows_[first_row_[st.node] - 1 + k];
+    return &rows_[first_row_[st.node] - 1 + (st.escaped ? 1 : 0)];
   }
-  const std::vector<Remembered>* row_of(const State& st) const {
+  const std::vector<uint64_t>* row_of(const State& st) const {
     return const_cast<Memo*>(this)->row_of(st);
   }
 
-  size_t nodes_;                               // slots of the pattern
-  const char* text_;                           // the call's start position
-  size_t width_ = 0;                           // positions a row holds
-  std::vector<size_t> first_row_;              // per node: 1 + index of its first row, or 0
-  std::vector<std::vector<Remembered>> rows_;  // kRowsPerNode rows per node that has any
-  size_t bytes_ = 0;                           // size of the rows made
+  size_t nodes_;                             // slots of the pattern
+  const char* text_;                         // the call's start position
+  size_t width_ = 0;                         // positions a row holds
+  std::vector<size_t> first_row_;            // per node: 1 + index of its first row, or 0
+  std::vector<std::vector<uint64_t>> rows_;  // kRowsPerNode rows per node that has any
+  size_t bytes_ = 0;                         // size of the rows made
 };
+
+// Every state of a pattern an entry can hold (1023 characters: at most 511
+// loop nodes besides the leading one), on a line, has room.
+static_assert(kMemoMaxBytes >= 511 * 2 * kMemoWindow * sizeof(uint64_t),
+              "the rows of the longest entry's pattern on a full line fit");
 
 // A loop state whose outcome is not known yet.
 struct Pending {
@@ -201,12 +253,12 @@ struct Walker {
   }
   bool literal_equal(const char* s, size_t i) const;
   const char* any_text(const char* s, size_t i);
-  const char* any_text_loop(const char* s, size_t i);
+  const char* any_text_loop(const char* s, size_t i, const char*& at);
   const char* pass_ruled_out(const AnyTextShortcuts& sc, const char* s1);
   const char* name(const char* s, size_t i);
   void put_name(const char* from, size_t len);
-  const char* name_loop(const char* s, size_t i);
-  bool recall(Held held, size_t i, const char* s1, const char*& r, const char*& at);
+  const char* name_loop(const char* s, size_t i, const char*& at);
+  bool recall(size_t i, const char* s1, const char*& r, const char*& at);
   const char* settle(size_t mark, const char* r, const char* at);
 };
 
@@ -323,16 +375,14 @@ const char* Walker::walk(const char* s, size_t i) {
   }
 }
 
-// "\a": the shortest text after which the rest of the level matches.  The
-// element and the rounds its loop passes learn the loop's outcome when it
-// ends; on a success the start slot holds where it succeeded.
+// "\a": the shortest text after which the rest of the level matches; on a
+// success the start slot holds where it succeeded.  Without "?" the rest
+// matching at once is a failure.
 const char* Walker::any_text(const char* s, size_t i) {
-  const size_t mark = pending.size();
-  const char* r = nullptr;
   const char* at = nullptr;
-  if (recall(Held::kWhole, i, s, r, at)) return r;
-  r = any_text_loop(s, i);
-  return settle(mark, r, *strtptr);
+  const char* r = any_text_loop(s, i, at);
+  if (r != nullptr && at == s && (code[i] & OPTIONAL) == 0) return fail();
+  return r;
 }
 
 // True when a "\p" node stands anywhere from node `i` on (so a nested walk
@@ -457,57 +507,61 @@ const char* Walker::pass_ruled_out(const AnyTextShortcuts& sc, const char* s1) {
   return s1;
 }
 
-const char* Walker::any_text_loop(const char* s, size_t i) {
+// The any-text loop from `s`, every round's success counting; `at` gets
+// where it succeeded.  The rounds it passes learn its outcome when it ends.
+const char* Walker::any_text_loop(const char* s, size_t i, const char*& at) {
   const size_t next = i + kSpecialSlots;
-  const bool optional = (code[i] & OPTIONAL) != 0;
+  const size_t mark = pending.size();
   const AnyTextShortcuts sc = any_text_shortcuts(code, next, ctx.mode);
   for (const char* s1 = s;; ++s1) {
     ++steps;
-    const char* at = nullptr;
     const char* rest = nullptr;
-    if ((s1 != s || optional) && recall(Held::kRound, i, s1, rest, at)) return rest;
+    if (recall(i, s1, rest, at)) return settle(mark, rest, at);
     if (sc.quick) {
       s1 = std::strchr(s1, sc.first);
-      if (s1 == nullptr) return fail();
+      if (s1 == nullptr) return settle(mark, fail(), nullptr);
     } else if (sc.passes) {
       s1 = pass_ruled_out(sc, s1);
-      if (s1 == nullptr) return fail();
+      if (s1 == nullptr) return settle(mark, fail(), nullptr);
     }
     if (sc.names_next && !is_ident(ctx, static_cast<unsigned char>(*s1)) && *s1 != '\\') {
       ctx.escaped = false;
-      if (*s1 == '\0') return fail();
+      if (*s1 == '\0') return settle(mark, fail(), nullptr);
       continue;
     }
     name_end = nullptr;
     const char* r = walk(s1, next);
     if (r != nullptr) {
-      if (s1 == s && !optional) return fail();
-      if (strtptr != nullptr) *strtptr = s1;
-      return r;
+      *strtptr = s1;
+      at = s1;
+      return settle(mark, r, s1);
     }
     if (sc.names_next && name_end != nullptr && name_end > s1) s1 = name_end;
     ctx.escaped = *s1 == '\\' ? !ctx.escaped : false;
-    if (*s1 == '\0') return fail();
+    if (*s1 == '\0') return settle(mark, fail(), nullptr);
   }
 }
 
 // "\p": the shortest non-empty identifier run after which the rest matches.
-// The element learns the loop's whole outcome, name included, when it ends.
+// The rest matching at once gives no name: a success only with "?".
 const char* Walker::name(const char* s, size_t i) {
-  const size_t mark = pending.size();
-  const char* r = nullptr;
   const char* at = nullptr;
   name_end = nullptr;
-  if (recall(Held::kWhole, i, s, r, at)) return r;
-  r = name_loop(s, i);
-  return settle(mark, r, nullptr);
+  const char* r = name_loop(s, i, at);
+  if (r == nullptr) return r;
+  if (at != s) {
+    put_name(s, static_cast<size_t>(at - s));
+    return r;
+  }
+  if ((code[i] & OPTIONAL) != 0) return r;
+  return fail();
 }
 
-// The rounds the loop passes learn its outcome without the name, which
-// depends on where the name starts.
-const char* Walker::name_loop(const char* s, size_t i) {
+// The name loop from `s`, every round's success counting; `at` gets where
+// it succeeded.  The rounds it passes learn its outcome when it ends, which
+// leaves out the name: that depends on where the name starts.
+const char* Walker::name_loop(const char* s, size_t i, const char*& at) {
   const size_t next = i + kSpecialSlots;
-  const bool optional = (code[i] & OPTIONAL) != 0;
   const size_t mark = pending.size();
   // When the rest fails at every identifier character, the name can only
   // end at the first other character; the ones passed clear the flag.
@@ -515,27 +569,17 @@ const char* Walker::name_loop(const char* s, size_t i) {
   for (const char* s1 = s;; ++s1) {
     ++steps;
     const char* r = nullptr;
-    const char* at = nullptr;
     if (to_run_end) {
       while (is_ident(ctx, static_cast<unsigned char>(*s1))) {
         ctx.escaped = false;
         ++s1;
       }
     }
-    if (s1 != s && recall(Held::kRound, i, s1, r, at)) {
-      if (r == nullptr) return settle(mark, r, nullptr);
-      s1 = at;
-    } else {
-      r = walk(s1, next);
-    }
+    if (recall(i, s1, r, at)) return settle(mark, r, at);
+    r = walk(s1, next);
     if (r != nullptr) {
-      if (s1 != s) {
-        settle(mark, r, s1);
-        put_name(s, static_cast<size_t>(s1 - s));
-        return r;
-      }
-      if (optional) return r;
-      return fail();
+      at = s1;
+      return settle(mark, r, s1);
     }
     if (!is_ident(ctx, static_cast<unsigned char>(*s1))) {
       const char* f = settle(mark, fail(), nullptr);
@@ -556,12 +600,12 @@ void Walker::put_name(const char* from, size_t len) {
   name_len = len;
 }
 
-// The loop of node `i` stands at `s1` as `held` says.  When what it does from
-// this state is remembered, its effects are replayed, `r` gets its end (null
-// when it failed), `at` where it succeeded, and the result is true.
-// Otherwise the state is noted as pending (while remembering) and the result
-// is false.
-bool Walker::recall(Held held, size_t i, const char* s1, const char*& r, const char*& at) {
+// The loop of node `i` stands at the top of a round at `s1`.  When what it
+// does from this state is remembered, its effects are replayed, `r` gets its
+// end (null when it failed), `at` where it succeeded, and the result is
+// true.  Otherwise the state is noted as pending (while remembering) and the
+// result is false.
+bool Walker::recall(size_t i, const char* s1, const char*& r, const char*& at) {
   if (i == 0) return false;  // the leading any-text runs once per call
   if (!remembering) {
     if (steps <= ctx.memo_after) return false;
@@ -569,17 +613,17 @@ bool Walker::recall(Held held, size_t i, const char* s1, const char*& r, const c
   }
   const ptrdiff_t off = s1 - base;
   if (off > kMemoMaxOffset) return false;
-  const State st{i, held, ctx.escaped, static_cast<int32_t>(off)};
-  const Remembered* m = memo.find(st);
-  if (m == nullptr) {
+  const State st{i, ctx.escaped, static_cast<int32_t>(off)};
+  Remembered m;
+  if (!memo.find(st, m)) {
     if (pending.size() < kMemoMaxPending) pending.push_back({st, names});
     return false;
   }
-  if (m->name_len != kNone) put_name(base + m->name_at, static_cast<size_t>(m->name_len));
-  *strtptr = m->slot == kNone ? nullptr : base + m->slot;
-  ctx.escaped = m->escaped;
-  r = m->end == kNone ? nullptr : base + m->end;
-  at = m->at == kNone ? nullptr : base + m->at;
+  if (m.name_len != kNone) put_name(base + m.name_at, static_cast<size_t>(m.name_len));
+  *strtptr = m.slot == kNone ? nullptr : base + m.slot;
+  ctx.escaped = m.escaped;
+  r = m.end == kNone ? nullptr : base + m.end;
+  at = m.at == kNone ? nullptr : base + m.at;
   return true;
 }
 

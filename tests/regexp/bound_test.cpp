@@ -20,10 +20,13 @@ namespace srcfmt::re {
 namespace {
 
 using testing::by_expmatch;
+using testing::kMany;
 using testing::kNever;
 using testing::kSlow;
 using testing::line_of;
+using testing::Many;
 using testing::Outcome;
+using testing::pattern_of;
 using testing::show;
 using testing::Slow;
 
@@ -62,6 +65,30 @@ TEST(Bound, StepsGrowAtMostWithTheSquareOfTheLine) {
     // Doubling the line at most quadruples the work (it about doubles).
     EXPECT_LE(steps[1], 4 * steps[0]);
     EXPECT_LE(steps[2], 4 * steps[1]);
+  }
+}
+
+// Patterns with as many loops as an entry can hold, on lines up to the
+// longest the scanner hands over: every state they reach has room, so the
+// work still grows about in step with the line (it once grew without bound
+// once the room ran out, from about 70 loops on a full line).
+TEST(Bound, TheLongestPatternsOnFullLines) {
+  for (const Many& c : kMany) {
+    const std::string re = pattern_of(c);
+    SCOPED_TRACE(re.substr(0, 40) + "...: " + c.about);
+    ASSERT_LE(re.size(), 1023u);
+    const std::optional<Pattern> p = convexp(re.c_str());
+    const std::uint64_t size = p->code.size();
+    std::vector<std::uint64_t> steps;
+    for (const size_t length : {size_t{100}, size_t{200}, size_t{400}, size_t{511}}) {
+      const std::string line = line_of(c.unit, length);
+      const Trial r = trial(*p, line, kMemoAfterSteps);
+      EXPECT_EQ(r.outcome, trial(*p, line, 0).outcome) << "line length " << length;
+      EXPECT_EQ(r.outcome.end, testing::kNo);
+      EXPECT_LT(r.steps, length * length * size) << "line length " << length;
+      steps.push_back(r.steps);
+    }
+    for (size_t k = 1; k < steps.size(); ++k) EXPECT_LE(steps[k], 4 * steps[k - 1]);
   }
 }
 

@@ -1,8 +1,9 @@
 // pathological_bench.cpp - times expmatch (src/regexp/match.cpp) on patterns
-// that are exponential when walked as written (slow_cases.h), on lines of
-// 100, 200 and 400 characters, and prints the times side by side; also the
-// same patterns walked as written on short lines, and everyday patterns with
-// remembering allowed and not, to show it costs them nothing.
+// that are exponential when walked as written (slow_cases.h, also those with
+// as many loops as an entry holds), on lines of 100, 200 and 400 characters,
+// and prints the times side by side; also the same patterns walked as
+// written on short lines (not those with that many loops), and everyday
+// patterns with remembering allowed and not, to show it costs them nothing.
 //
 // Built with -DSRCFMT_BENCH=ON; run build/tests/regexp/pathological_bench.
 // The steps counter is MatchContext::steps for one call; the step counts are
@@ -116,6 +117,13 @@ std::vector<Case> all_cases() {
   for (const auto& s : kSlow) {
     for (const size_t n : {size_t{100}, size_t{200}, size_t{400}}) {
       cases.push_back({"remembering", s.pattern, s.pattern, line_of(s, n), n, kMemoAfterSteps});
+    }
+  }
+  for (const auto& m : testing::kMany) {
+    const std::string row = std::string(m.piece) + " x" + std::to_string(m.times) + " " + m.tail;
+    for (const size_t n : {size_t{100}, size_t{200}, size_t{400}}) {
+      cases.push_back(
+          {"remembering", row, testing::pattern_of(m), line_of(m.unit, n), n, kMemoAfterSteps});
     }
   }
   for (const auto& s : kSlow) {

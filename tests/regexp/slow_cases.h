@@ -29,11 +29,43 @@ inline constexpr Slow kSlow[] = {
     {"(\\p\\()?\\a\\d?\\a?\\p\\a\\e\\az", "f( x", "groups, names that stay behind"},
 };
 
-inline std::string line_of(const Slow& c, size_t length) {
+// Patterns with as many "\a" and "\p" as a database entry can hold, too
+// slow as written to be compared even on short lines: `piece` written
+// `times` times, then `tail`.  Their states once outgrew the room a call
+// has (the first shape is the one fuzz_regexp found, see
+// fuzz/regressions/regexp/slow-b7878d2cbf2dd21e298a54a85d4b3eff1b98b44d);
+// the line units hold backslashes, so both escape flags occur.
+struct Many {
+  const char* piece;  // the repeated part
+  int times;          // how often
+  const char* tail;   // after the last piece
+  const char* unit;   // the line is this, repeated
+  const char* about;  // what the case shows
+};
+
+inline constexpr Many kMany[] = {
+    {"\\a?\\p\\h?", 127, "z", "ab\\ c^h", "optional any-text and names, the fuzzer's shape"},
+    {"\\a", 511, "z", "x\\", "511 any-texts: the most a 1023-character entry holds"},
+    {"\\p", 511, "z", "ab\\", "511 names"},
+    {"(\\a?\\p)?", 127, "z", "ab c\\", "optional groups of loops"},
+    {"\\a\\e", 255, "z", "x\\\\\"y\\", "escapes decided at every level"},
+};
+
+inline std::string pattern_of(const Many& m) {
+  std::string p;
+  for (int k = 0; k < m.times; ++k) p += m.piece;
+  return p + m.tail;
+}
+
+inline std::string line_of(const char* unit, size_t length) {
   std::string line;
-  while (line.size() < length) line += c.unit;
+  while (line.size() < length) line += unit;
   line.resize(length);
   return line;
+}
+
+inline std::string line_of(const Slow& c, size_t length) {
+  return line_of(c.unit, length);
 }
 
 }  // namespace srcfmt::re::testing

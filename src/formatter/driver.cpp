@@ -81,6 +81,7 @@ Step format_input(Run& run) {
   if (setup_language(run.set, run.lang, write_stderr) != SetupResult::ok) return Step::stop;
   Job job{run.out, run.set, run.lang, run.st};
   job.mc.mode = run.lang.case_mode();
+  job.mc.ident = run.lang.ident_table();
   reset_scan(run.st, job.mc);
   write_file_line(run);
 

@@ -182,8 +182,9 @@ int keyword_length(const LanguageDef& lang, const char* s, int n) {
       if (key_equal(lang.l_onecase, s, kw, n)) return n;
       continue;
     }
+    const auto after = static_cast<unsigned char>(kw[n]);
     if (re::re_strncmp(s, kw, n, lang.case_mode()) == 0 &&
-        !ascii::is_ident(static_cast<unsigned char>(kw[n])))
+        !(lang.l_hasid ? lang.l_ident[after] : ascii::is_ident(after)))
       return n;
   }
   return 0;
@@ -261,7 +262,7 @@ int16_t width(int16_t tabwidth, const char* s, const char* os) {
 }
 
 int iskw(const LanguageDef& lang, const char* s) {
-  return keyword_length(lang, s, ascii::ident_run(s));
+  return keyword_length(lang, s, ident_run(lang, s));
 }
 
 namespace {
@@ -312,6 +313,64 @@ struct Out {
   }
 };
 
+// Writes the mark of a tab run that ends just before `q`.
+[[gnu::always_inline]] inline void put_tab_mark(Job& job, Out& out, const char* q) {
+  out.room(kStepMax);
+  std::memcpy(out.o, "}\\Tab{", 6);
+  out.o = put_number(out.o + 6, width(job.set.tabwidth, job.mc.start, q));
+  std::memcpy(out.o, "}{", 2);
+  out.o += 2;
+}
+
+// Writes the keyword of n characters at `at` in its mark.  (Both marks are
+// inlined into the two walks, as they were written there before.)
+[[gnu::always_inline]] inline void put_keyword(Out& out, const char* at, int n) {
+  out.room(3);
+  std::memcpy(out.o, "\\K{", 3);
+  out.o += 3;
+  out.text(at, at + n);
+  out.room(1);
+  *out.o++ = '}';
+}
+
+// putKcp for a language with identifier characters of its own ("id") or
+// characters no keyword follows ("nk"): the same events as the block walk
+// below, found one byte at a time from the language's tables.  A keyword
+// starts at an identifier character or "#" whose character before (in the
+// line) is neither an identifier character nor an "nk" character.
+void put_words(Job& job, const char* start, const char* last, bool nix) {
+  const LanguageDef& lang = job.lang;
+  const char* const line = job.mc.start;
+  Out out{job.out, job.out.space(kStepMax), job.out.limit()};
+  const char* done = start;  // written up to here
+  for (const char* p = start; p < last; ++p) {
+    const auto c = static_cast<unsigned char>(*p);
+    if (c == '\t') {
+      const char* q = p + 1;
+      while (q < last && *q == '\t') ++q;
+      out.text(done, p);
+      put_tab_mark(job, out, q);
+      done = q;
+      p = q - 1;
+      continue;
+    }
+    if (nix || !(lang.l_ident[c] || c == '#')) continue;
+    if (p != line) {
+      const auto b = static_cast<unsigned char>(p[-1]);
+      if (lang.l_ident[b] || lang.l_nokwafter[b]) continue;
+    }
+    const int n = ident_run(lang, p);
+    // A keyword that would reach past the stretch is written unmarked.
+    if (n > last - p || !may_be_keyword(lang, p, n) || keyword_length(lang, p, n) == 0) continue;
+    out.text(done, p);
+    put_keyword(out, p, n);
+    done = p + n;
+    p = done - 1;
+  }
+  out.text(done, last);
+  job.out.commit(out.o);
+}
+
 }  // namespace
 
 void putKcp(Job& job, const char* start, const char* end, bool nix) {
@@ -319,6 +378,10 @@ void putKcp(Job& job, const char* start, const char* end, bool nix) {
   const char* line = job.mc.start;
   const char* const last = end + 1;  // just after the stretch
   if (start >= last) return;
+  if (job.lang.l_words) {
+    put_words(job, start, last, nix);
+    return;
+  }
   Out out{job.out, job.out.space(kStepMax), job.out.limit()};
   // The stretch is classified a block at a time; the events are tab runs
   // and keyword starts (an identifier character or "#" with no identifier
@@ -338,11 +401,7 @@ void putKcp(Job& job, const char* start, const char* end, bool nix) {
         const char* q = at + 1;
         while (q < last && *q == '\t') ++q;
         out.text(done, at);
-        out.room(kStepMax);
-        std::memcpy(out.o, "}\\Tab{", 6);
-        out.o = put_number(out.o + 6, width(job.set.tabwidth, line, q));
-        std::memcpy(out.o, "}{", 2);
-        out.o += 2;
+        put_tab_mark(job, out, q);
         done = q;
         continue;
       }
@@ -355,12 +414,7 @@ void putKcp(Job& job, const char* start, const char* end, bool nix) {
       if (!may_be_keyword(job.lang, at, n) || keyword_length(job.lang, at, n) == 0 || n > last - at)
         continue;
       out.text(done, at);
-      out.room(3);
-      std::memcpy(out.o, "\\K{", 3);
-      out.o += 3;
-      out.text(at, at + n);
-      out.room(1);
-      *out.o++ = '}';
+      put_keyword(out, at, n);
       done = at + n;
     }
   }

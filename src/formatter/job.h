@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "regexp.h"
 #include "settings.h"
@@ -21,6 +22,9 @@ struct ScanState {
   int16_t comtype = 0;                          // 0: opened by "cb", 1: by "ab"
   bool instr = false;                           // a string is open
   bool inchr = false;                           // a character literal is open
+  int16_t xkind = -1;                           // the open comment or string is l_extra[xkind]
+  std::optional<re::Pattern> xend;              // its end, built with the name its start captured
+  char xname[kNameMax] = {};                    // the name captured by the winning start
   int16_t blklevel = 0;                         // block nesting level, may go below 0
   char pstack[kProcDepth][kProcName + 1] = {};  // open procedures, innermost on top
   int16_t plstack[kProcDepth] = {};             // block level at each procedure's start

@@ -9,19 +9,22 @@
 //        is searched; the text up to and including the end delimiter is
 //        written without keyword marks and the close mark follows;
 //      - otherwise the six start patterns are searched from s (block end,
-//        block begin, comment, alternate comment, string, literal; they share
-//        the escape flag in that order); the earliest match wins, and at the
-//        same position the later kind of the order comment, alternate
-//        comment, string, literal, block end, block begin wins.
+//        block begin, comment, alternate comment, string, literal), then the
+//        language's extra kinds (c1..c9, s1..s9); they share the escape flag
+//        in that order.  The earliest match wins, and at the same position
+//        the later kind of the order comment, alternate comment, string,
+//        literal, extra kinds, block end, block begin wins.
 // Why it ends: every pass either moves s past a non-empty start match, moves
 // s to an end match (after which the next pass searches starts), or moves s
 // to the end of the line.  A start pattern whose match is empty does not
 // count; that kind is searched again one position later, so no pass can
 // stand still.
-// Tested by the golden cases in tests/golden/cases (the scan-* ones).
+// Tested by the golden cases in tests/golden/cases (the scan-* ones) and
+// tests/formatter/kinds_test.cpp (the extra comment and string kinds).
 #include "scanner.h"
 
 #include <cstring>
+#include <string>
 
 #include "emitter.h"
 
@@ -31,9 +34,23 @@ namespace {
 // The start kinds, in the order they are searched.
 enum Kind { kBlkEnd, kBlkBeg, kCom, kAcm, kStr, kChr, kKinds };
 
-// Rank among matches at the same position: a higher rank wins.
-constexpr int kRank[kKinds] = {/*kBlkEnd*/ 4, /*kBlkBeg*/ 5, /*kCom*/ 0,
-                               /*kAcm*/ 1,    /*kStr*/ 2,    /*kChr*/ 3};
+// An extra kind l_extra[i] is kind kExtra + i.
+constexpr int kExtra = kKinds + 1;
+
+// Rank among matches at the same position: a higher rank wins.  The extra
+// kinds rank between the literal and the block end, l_extra[i] at
+// kExtraRank + i.
+constexpr int kExtraRank = 4;
+constexpr int kRank[kKinds] = {/*kBlkEnd*/ kExtraRank + kExtraKinds,
+                               /*kBlkBeg*/ kExtraRank + kExtraKinds + 1,
+                               /*kCom*/ 0,
+                               /*kAcm*/ 1,
+                               /*kStr*/ 2,
+                               /*kChr*/ 3};
+
+int rank(int kind) {
+  return kind < kKinds ? kRank[kind] : kExtraRank + (kind - kExtra);
+}
 
 struct Match {
   const char* b = nullptr;  // where the match starts
@@ -48,12 +65,14 @@ void put_range(Job& job, const char* from, const char* to, bool nix) {
 // Searches start pattern `p` from `s`.  An empty match does not count: the
 // search goes on one position later, passing that character the way the
 // any-text element passes characters (so the escape flag stays in step).
-bool find_start(Job& job, const re::Pattern* p, const char* s, Match& m) {
+// (Inlined into both searches: it runs for every start kind at every place.)
+[[gnu::always_inline]] inline bool find_start(Job& job, const re::Pattern* p, const char* s,
+                                              Match& m, char* name = nullptr) {
   if (p == nullptr) return false;
   const char* from = s;
   for (;;) {
     const char* b = nullptr;
-    const char* e = re::expmatch(job.mc, from, p, &b, nullptr);
+    const char* e = re::expmatch(job.mc, from, p, &b, name);
     if (e == nullptr) return false;
     if (e != b) {
       m = {b, e};
@@ -67,6 +86,29 @@ bool find_start(Job& job, const re::Pattern* p, const char* s, Match& m) {
 
 const re::Pattern* opt(const std::optional<re::Pattern>& p) {
   return p ? &*p : nullptr;
+}
+
+// The end pattern `text` with each "\p" replaced by `name`, every
+// character of it taken literally (the pattern's own characters behind a
+// backslash; a backslash before a letter would make "\d" or "\a" of it).
+std::optional<re::Pattern> end_with_name(const std::string& text, const char* name) {
+  std::string t;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\\' && i + 1 < text.size()) {
+      if (text[i + 1] == 'p') {
+        for (const char* c = name; *c; ++c) {
+          if (std::strchr("\\()|?^$", *c) != nullptr) t += '\\';
+          t += *c;
+        }
+      } else {
+        t += text.substr(i, 2);
+      }
+      ++i;
+      continue;
+    }
+    t += text[i];
+  }
+  return re::convexp(t.c_str());
 }
 
 // After a block end: close the innermost procedure if its body has ended.
@@ -105,7 +147,11 @@ const char* close_span(Job& job, const char* s, const char* eol) {
   const re::Pattern* endp;
   const char* mark;
   bool* flag;
-  if (st.incomm) {
+  if (st.xkind >= 0) {
+    endp = st.xend ? &*st.xend : opt(lang.l_extra[st.xkind].end);
+    mark = st.incomm ? "\\CE{}" : "\\SE{}";
+    flag = st.incomm ? &st.incomm : &st.instr;
+  } else if (st.incomm) {
     endp = opt(st.comtype == 0 ? lang.l_comend : lang.l_acmend);
     mark = "\\CE{}";
     flag = &st.incomm;
@@ -125,6 +171,8 @@ const char* close_span(Job& job, const char* s, const char* eol) {
   }
   put_range(job, s, e, true);
   *flag = false;
+  st.xkind = -1;
+  st.xend.reset();
   job.out.put(mark, 5);
   return e;
 }
@@ -136,9 +184,11 @@ struct Start {
   Match m;            // where it matched
 };
 
-// Searches the six start patterns from `s` (in the order of Kind, which is
-// how they share the escape flag); the earliest match wins, and at the same
-// position the higher kRank.
+void earliest_extra(Job& job, const char* s, Start& best);
+
+// Searches the six start patterns from `s` (in the order of Kind), then the
+// extra kinds (in the order of l_extra), sharing the escape flag in that
+// order; the earliest match wins, and at the same position the higher rank.
 Start earliest_start(Job& job, const char* s) {
   const LanguageDef& lang = job.lang;
   const re::Pattern* starts[kKinds] = {opt(lang.l_blkend), opt(lang.l_blkbeg), opt(lang.l_combeg),
@@ -152,7 +202,29 @@ Start earliest_start(Job& job, const char* s) {
       best.m = m;
     }
   }
+  if (!lang.l_extra.empty()) earliest_extra(job, s, best);
   return best;
+}
+
+// The extra kinds' part of earliest_start: each start of l_extra, in order,
+// takes the place of `best` when it is earlier or, at the same position,
+// ranks higher.  Kept apart so that entries without extra kinds pay nothing.
+[[gnu::noinline]] void earliest_extra(Job& job, const char* s, Start& best) {
+  const LanguageDef& lang = job.lang;
+  const int extras = static_cast<int>(lang.l_extra.size());
+  for (int i = 0; i < extras; ++i) {
+    Match m;
+    const bool named = !lang.l_extra[i].end_text.empty();
+    char name[kNameMax];
+    name[0] = '\0';
+    if (!find_start(job, &lang.l_extra[i].begin, s, m, named ? name : nullptr)) continue;
+    const int k = kExtra + i;
+    if (best.kind == kKinds || m.b < best.m.b || (m.b == best.m.b && rank(k) > rank(best.kind))) {
+      best.kind = k;
+      best.m = m;
+      if (named) std::memcpy(job.st.xname, name, std::strlen(name) + 1);
+    }
+  }
 }
 
 // Writes the text from `s` through the start `st` and opens what it starts
@@ -186,9 +258,21 @@ const char* take_start(Job& job, const char* s, const char* eol, const Start& st
       put_range(job, s, m.e, false);
       ++st.blklevel;
       return m.e;
-    default:
+    case kKinds:
       put_range(job, s, eol, false);
       return eol;
+    default: {  // an extra kind
+      const int i = start.kind - kExtra;
+      const bool comment = job.lang.l_extra[i].comment;
+      put_range(job, s, m.b, false);
+      job.out.put(comment ? "\\C{}" : "\\S{}", 4);
+      put_range(job, m.b, m.e, false);
+      (comment ? st.incomm : st.instr) = true;
+      st.xkind = static_cast<int16_t>(i);
+      const std::string& text = job.lang.l_extra[i].end_text;
+      if (!text.empty() && st.xname[0] != '\0') st.xend = end_with_name(text, st.xname);
+      return m.e;
+    }
   }
 }
 
@@ -196,6 +280,8 @@ const char* take_start(Job& job, const char* s, const char* eol, const Start& st
 
 void reset_scan(ScanState& st, re::MatchContext& mc) {
   st.incomm = st.instr = st.inchr = false;
+  st.xkind = -1;
+  st.xend.reset();
   mc.escaped = false;
   st.blklevel = 0;
   for (auto& name : st.pstack) name[0] = '\0';

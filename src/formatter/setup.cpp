@@ -1,6 +1,7 @@
 // setup.cpp - language setup: loads the entry of the current language from
 // the database and fills the language definition (keyword table, the eleven
-// compiled patterns, the case and top-level flags).
+// compiled patterns, the extra comment and string kinds, the identifier and
+// no-keyword characters, the case and top-level flags).
 // Tested by tests/formatter/setup_test.cpp and the golden cases.
 #include "setup.h"
 
@@ -48,7 +49,7 @@ void build_keywords(LanguageDef& lang) {
 }
 
 // Arranges l_keywds for iskw: grouped by first byte, with the lengths of
-// the keys of each group (a key is ascii::ident_run of the keyword, the
+// the keys of each group (a key is ident_run of the keyword, the
 // measure the emitter takes of the source).  In a case-ignoring language the source's A-Z are
 // lowered before they meet a keyword, so a key is looked up by the lowered
 // first byte of the source; the key itself is kept as written.
@@ -65,7 +66,7 @@ void build_keyword_index(LanguageDef& lang) {
   for (const char* kw : lang.l_keywds) {
     const auto b = static_cast<unsigned char>(kw[0]);
     const size_t n =
-        std::min<size_t>(static_cast<size_t>(ascii::ident_run(kw)), KeywordIndex::kLongKey);
+        std::min<size_t>(static_cast<size_t>(ident_run(lang, kw)), KeywordIndex::kLongKey);
     ix.keys[next[b]] = kw;
     ix.keylen[next[b]] = static_cast<uint16_t>(n);
     ++next[b];
@@ -73,7 +74,69 @@ void build_keyword_index(LanguageDef& lang) {
   }
 }
 
+// True when pattern text `p` holds the name element "\p".
+bool names_start(const char* p) {
+  for (; *p; ++p) {
+    if (*p != '\\' || p[1] == '\0') continue;
+    if (p[1] == 'p') return true;
+    ++p;
+  }
+  return false;
+}
+
+// Reads the extra kinds: c1..c9 with C1..C9, then s1..s9 with S1..S9.  A
+// kind counts when its start pattern is there.
+void read_extra_kinds(defs::Reader& reader, LanguageDef& lang) {
+  lang.l_extra.clear();
+  char value[kValueSpace];
+  for (const char kind : {'c', 's'}) {
+    for (char digit = '1'; digit <= '9'; ++digit) {
+      const char begin_id[3] = {kind, digit, '\0'};
+      const char end_id[3] = {static_cast<char>(kind - 'a' + 'A'), digit, '\0'};
+      char* at = value;
+      std::optional<re::Pattern> begin =
+          re::convexp(reader.tgetstr(begin_id, &at, value + sizeof value));
+      if (!begin) continue;
+      at = value;
+      const char* end_text = reader.tgetstr(end_id, &at, value + sizeof value);
+      std::optional<re::Pattern> end = re::convexp(end_text);
+      ExtraKind k{std::move(*begin), std::move(end), kind == 'c', {}};
+      if (end && names_start(end_text)) k.end_text = end_text;
+      lang.l_extra.push_back(std::move(k));
+    }
+  }
+}
+
+// Reads a field of characters ("id", "nk") into `set`; a backslash takes the
+// next character as it is.  False when the field is absent.
+bool read_chars(defs::Reader& reader, const char* id, std::array<bool, 256>& set) {
+  char value[kValueSpace];
+  char* at = value;
+  const char* v = reader.tgetstr(id, &at, value + sizeof value);
+  if (v == nullptr) return false;
+  for (const char* p = v; *p; ++p) {
+    if (*p == '\\' && p[1] != '\0') ++p;
+    set[static_cast<unsigned char>(*p)] = true;
+  }
+  return true;
+}
+
+void read_word_fields(defs::Reader& reader, LanguageDef& lang) {
+  for (int c = 0; c < 256; ++c) lang.l_ident[c] = ascii::is_ident(static_cast<unsigned char>(c));
+  lang.l_nokwafter.fill(false);
+  lang.l_hasid = read_chars(reader, "id", lang.l_ident);
+  const bool has_nk = read_chars(reader, "nk", lang.l_nokwafter);
+  lang.l_words = lang.l_hasid || has_nk;
+}
+
 }  // namespace
+
+int ident_run(const LanguageDef& lang, const char* s) {
+  if (!lang.l_hasid) return ascii::ident_run(s);
+  int n = 1;
+  while (lang.l_ident[static_cast<unsigned char>(s[n])]) ++n;
+  return n;
+}
 
 SetupResult setup_language(Settings& set, LanguageDef& lang, defs::ReportFn report) {
   defs::Reader reader(report);
@@ -106,6 +169,8 @@ SetupResult setup_language(Settings& set, LanguageDef& lang, defs::ReportFn repo
     lang.*cap.field = re::convexp(v);  // no pattern for an absent or empty value
   }
 
+  read_extra_kinds(reader, lang);
+  read_word_fields(reader, lang);
   lang.l_onecase = reader.tgetflag("oc");
   lang.l_toplex = reader.tgetflag("tl");
   build_keyword_index(lang);

@@ -2,8 +2,10 @@
 // that fills it from the database entry.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "regexp.h"
@@ -27,6 +29,22 @@ struct KeywordIndex {
   std::vector<uint16_t> keylen;   // each key's length (at most kLongKey), in step with `keys`
 };
 
+// One more comment or string kind ("c1".."c9" / "C1".."C9", "s1".."s9" /
+// "S1".."S9"): its start, its own end (none: it runs to the end of the
+// input) and which of the two it is.
+// An end pattern that holds "\p" (a here-document's end) is also kept as
+// text: "\p" stands for the name the start captured, and the end is
+// compiled with that name when the kind opens.
+struct ExtraKind {
+  re::Pattern begin;               // start pattern
+  std::optional<re::Pattern> end;  // end pattern
+  bool comment = false;            // marked as a comment, else as a string
+  std::string end_text;            // the end pattern's text when it names the start's name
+};
+
+// Extra kinds an entry can have: nine comment kinds, then nine string kinds.
+inline constexpr int kExtraKinds = 18;
+
 // The loaded language definition of the current input.
 struct LanguageDef {
   std::vector<char> strings;            // keyword text; l_keywds point into it
@@ -45,11 +63,29 @@ struct LanguageDef {
   bool l_onecase = false;               // the language ignores case
   bool l_toplex = false;                // procedures only outside blocks
   KeywordIndex kwindex;                 // l_keywds arranged for iskw
+  // The kinds of c1..c9 then s1..s9 that have a start pattern, in that
+  // order (the order they are searched and rank in at the same position).
+  std::vector<ExtraKind> l_extra;
+  // "id" and "nk": set when either is present; the emitter then takes the
+  // identifier characters and the characters no keyword follows from the
+  // two tables instead of its ASCII classes.
+  bool l_words = false;
+  bool l_hasid = false;                 // "id" given: l_ident differs from ASCII
+  std::array<bool, 256> l_ident{};      // letters, digits, "_" and the "id" characters
+  std::array<bool, 256> l_nokwafter{};  // the "nk" characters
+
+  // The identifier table the matcher's "\p" uses, or null for ASCII.
+  const bool* ident_table() const { return l_hasid ? l_ident.data() : nullptr; }
 
   // How keywords and literal runs compare (re_strncmp): folded when the
   // language ignores case.
   re::CaseMode case_mode() const { return l_onecase ? re::CaseMode::fold : re::CaseMode::exact; }
 };
+
+// Length of the identifier run a keyword at `s` must match: its first
+// character, whatever it is, and the identifier characters right after it
+// (ascii::ident_run, with the language's "id" characters when it has them).
+int ident_run(const LanguageDef& lang, const char* s);
 
 enum class SetupResult { ok, no_entry, no_database };
 

@@ -352,19 +352,25 @@ bool name_after(const std::vector<int32_t>& code, size_t i) {
   return false;
 }
 
+// Whether `c` is an identifier character: the language's own set when the
+// context has one, else letters, digits and "_".
+inline bool is_ident(const MatchContext& ctx, unsigned char c) {
+  return ctx.ident != nullptr ? ctx.ident[c] : ascii::is_ident(c);
+}
+
 // True when the level from node `next` cannot match at an identifier
 // character and fails there at once: it begins with a plain literal run
 // whose first character is no identifier character, possibly after a "\d"
 // (which passes nothing at an identifier character).  Under either case mode
 // an identifier character never equals another character.
-bool fails_at_ident(const std::vector<int32_t>& code, size_t next) {
+bool fails_at_ident(const std::vector<int32_t>& code, size_t next, const MatchContext& ctx) {
   size_t k = next;
   const int32_t kind = code[k];
   if ((kind == static_cast<int32_t>(SPECIAL) || kind == static_cast<int32_t>(SPECIAL | OPTIONAL)) &&
       code[k + 1] == 'd')
     k += kSpecialSlots;
   return code[k] == static_cast<int32_t>(LITERAL) &&
-         !ascii::is_ident(static_cast<unsigned char>(code[k + kLiteralHeadSlots]));
+         !is_ident(ctx, static_cast<unsigned char>(code[k + kLiteralHeadSlots]));
 }
 
 // The escape flag after the any-text has passed over [from, to) one
@@ -467,7 +473,7 @@ const char* Walker::any_text_loop(const char* s, size_t i) {
       s1 = pass_ruled_out(sc, s1);
       if (s1 == nullptr) return fail();
     }
-    if (sc.names_next && !ascii::is_ident(static_cast<unsigned char>(*s1)) && *s1 != '\\') {
+    if (sc.names_next && !is_ident(ctx, static_cast<unsigned char>(*s1)) && *s1 != '\\') {
       ctx.escaped = false;
       if (*s1 == '\0') return fail();
       continue;
@@ -505,13 +511,13 @@ const char* Walker::name_loop(const char* s, size_t i) {
   const size_t mark = pending.size();
   // When the rest fails at every identifier character, the name can only
   // end at the first other character; the ones passed clear the flag.
-  const bool to_run_end = fails_at_ident(code, next);
+  const bool to_run_end = fails_at_ident(code, next, ctx);
   for (const char* s1 = s;; ++s1) {
     ++steps;
     const char* r = nullptr;
     const char* at = nullptr;
     if (to_run_end) {
-      while (ascii::is_ident(static_cast<unsigned char>(*s1))) {
+      while (is_ident(ctx, static_cast<unsigned char>(*s1))) {
         ctx.escaped = false;
         ++s1;
       }
@@ -531,7 +537,7 @@ const char* Walker::name_loop(const char* s, size_t i) {
       if (optional) return r;
       return fail();
     }
-    if (!ascii::is_ident(static_cast<unsigned char>(*s1))) {
+    if (!is_ident(ctx, static_cast<unsigned char>(*s1))) {
       const char* f = settle(mark, fail(), nullptr);
       name_end = s1;
       return f;

@@ -71,6 +71,8 @@ struct MatchContext {
   const char* start = nullptr;      // _start: first position of the line
   bool escaped = false;             // _escaped: carried from call to call
   CaseMode mode = CaseMode::exact;  // how literal runs compare
+  const bool* ident = nullptr;      // 256 flags: the identifier characters of "\p";
+                                    // null: letters, digits and "_"
   std::uint64_t steps = 0;          // work of all calls so far: nodes visited, positions tried
   std::uint64_t memo_after = kMemoAfterSteps;  // steps of one call before it remembers
 };

@@ -44,9 +44,11 @@ inline int offset(const char* p, const std::string& line) {
 // call should have set but did not shows.  `memo_after` is the context's
 // (0: remember from the first step).
 inline Outcome by_expmatch(const Pattern* p, const std::string& line, int from, bool esc_in,
-                           bool onecase, std::uint64_t memo_after = kMemoAfterSteps) {
+                           bool onecase, std::uint64_t memo_after = kMemoAfterSteps,
+                           const bool* ident = nullptr) {
   MatchContext ctx;
   ctx.memo_after = memo_after;
+  ctx.ident = ident;
   ctx.start = line.c_str();
   ctx.escaped = esc_in;
   ctx.mode = onecase ? CaseMode::fold : CaseMode::exact;

@@ -132,6 +132,7 @@ struct Matcher {
   bool onecase;       // fold A-Z of the line before comparing literals
   const char** slot;  // start slot, or null
   std::string* name;  // captured name, or null
+  const bool* ident;  // the identifier characters of "\p" (256 flags), or null for ASCII
 
   const char* none() {
     if (slot != nullptr) *slot = nullptr;
@@ -230,9 +231,10 @@ struct Matcher {
       }
       if (r != nullptr) return opt ? r : none();
       const char c = *s1;
-      const bool ident =
-          (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
-      if (!ident) return none();
+      const bool id = ident != nullptr ? ident[static_cast<unsigned char>(c)]
+                                       : (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                                             (c >= '0' && c <= '9') || c == '_';
+      if (!id) return none();
       escaped = false;
     }
   }
@@ -240,11 +242,12 @@ struct Matcher {
 
 // Matches pattern text `re` from `s` in the line starting at `line`.
 inline const char* match(const char* re, const char* line, const char* s, bool& escaped,
-                         bool onecase, const char** slot, std::string* name) {
+                         bool onecase, const char** slot, std::string* name,
+                         const bool* ident = nullptr) {
   if (slot != nullptr) *slot = nullptr;
   if (re == nullptr || *re == '\0') return nullptr;
   const std::vector<Item> tree = parse(re);
-  Matcher m{line, escaped, onecase, slot, name};
+  Matcher m{line, escaped, onecase, slot, name, ident};
   const char* r = m.run(s, Cursor{{&tree, 0}});
   escaped = m.escaped;
   return r;

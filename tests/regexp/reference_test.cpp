@@ -37,10 +37,12 @@ constexpr int kNestedPatterns = 6000;  // generated patterns with several "\a" o
 constexpr int kNestedLoopsMax = 4;     // "\a" and "\p" in one of them, at most
 constexpr int kNestedLineMax = 24;     // characters of a line tried with them, at most
 
-Outcome by_reference(const char* re, const std::string& line, int from, bool esc, bool oc) {
+Outcome by_reference(const char* re, const std::string& line, int from, bool esc, bool oc,
+                     const bool* ident = nullptr) {
   std::string name = kUntouched;
   const char* start = &testing::kJunk;
-  const char* end = reference::match(re, line.c_str(), line.c_str() + from, esc, oc, &start, &name);
+  const char* end =
+      reference::match(re, line.c_str(), line.c_str() + from, esc, oc, &start, &name, ident);
   return {offset(end, line), offset(start, line), name, esc};
 }
 
@@ -161,6 +163,39 @@ TEST(Reference, AgreesOnNestedLoops) {
       const bool oc = rng() % 4 == 0;
       agree(re, *p, line, from, esc, oc, 0, failures);
       agree(re, *p, line, from, esc, oc, kMemoAfterSteps, failures);
+    }
+  }
+}
+
+// A language's own identifier characters (an entry's "id"): "-" and "("
+// count as well, so the name element and its shortcuts (the runs it skips,
+// where a name can start) take them; "x" does not count.
+TEST(Reference, AgreesWithOwnIdentifierCharacters) {
+  bool ident[256] = {};
+  for (int c = 0; c < 256; ++c)
+    ident[c] = (c >= 'a' && c <= 'w') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+               c == '_' || c == '-' || c == '(';
+  std::mt19937 rng(kSeed + 2);
+  int failures = 0;
+  for (int i = 0; i < kNestedPatterns && failures < 10; ++i) {
+    const std::string re = nested_pattern(rng);
+    const std::optional<Pattern> p = convexp(re.c_str());
+    for (int k = 0; k < kLinesPerPattern; ++k) {
+      std::string line = nested_line(rng);
+      for (char& c : line)
+        if (c == 'y' && rng() % 2 == 0) c = '-';
+      const int from = static_cast<int>(rng() % (line.size() + 1));
+      const bool esc = rng() % 2 == 0;
+      for (std::uint64_t memo : {std::uint64_t{0}, kMemoAfterSteps}) {
+        const Outcome got = by_expmatch(&*p, line, from, esc, false, memo, ident);
+        const Outcome want = by_reference(re.c_str(), line, from, esc, false, ident);
+        if (!(got == want)) {
+          ++failures;
+          ADD_FAILURE() << "pattern «" << re << "» line «" << line << "» from " << from << " esc "
+                        << esc << " memo_after " << memo << "\n  expmatch:  " << show(got)
+                        << "\n  reference: " << show(want);
+        }
+      }
     }
   }
 }

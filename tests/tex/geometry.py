@@ -101,22 +101,22 @@ DOCS = {
                   "A srcfmt run over two files, without headers:\n"
                   "\\texlstinput[header=false]{TWO}\n\n"
                   "After the listings: caf\u00e9, na\u00efve, Gr\u00f6\u00dfe, \u0141\u00f3d\u017a, "
-                  "\\'e \\\"o \\^a \\~n \\L\\ \\S\\ 2.\n\\end{document}\n",
+                  "\\'e \\\"o \\^a \\~n \\L\\ \\S\\ 2, \\_\\{\\} a~b $x+y$.\n\\end{document}\n",
                   ["Before the listings: caf\u00e9, na\u00efve, Gr\u00f6\u00dfe, \u0141\u00f3d\u017a. "
                    "\u00a7 1 and \u00e9.", C_SOURCE, "Between the listings: caf\u00e9 \u0141.",
                    "\u2022 In a list:", PY_SOURCE,
                    "A srcfmt run over two files, without headers:", C_SOURCE, PY_SOURCE,
                    "After the listings: caf\u00e9, na\u00efve, Gr\u00f6\u00dfe, \u0141\u00f3d\u017a, "
-                   "\u00e9 \u00f6 \u00e2 \u00f1 \u0141 \u00a7 2."]),
+                   "\u00e9 \u00f6 \u00e2 \u00f1 \u0141 \u00a7 2, _{} ab x+y."]),
     "doc-plain": (("pdftex", "luatex"), "plain.tex",
                   "\\input texlst\n\\nopagenumbers\nBefore the listings: caf\\'e, na\\\"ive. \\S\\ 1.\\par\n"
                   "\\texlstinput{C}\nBetween the listings: caf\\'e \\L.\\par\n"
                   "\\texlstinput[numbers=none]{PY}\n"
-                  "After the listings: caf\\'e, na\\\"ive, \\L\\'od\\'z, \\S\\ 2.\\par\\bye\n",
+                  "After the listings: caf\\'e, na\\\"ive, \\L\\'od\\'z, \\S\\ 2, a~b $x+y$.\\par\\bye\n",
                   # (plain TeX's \\L, an L and a stroke, reads back as L)
                   ["Before the listings: caf\u00e9, na\u00efve. \u00a7 1.", C_SOURCE,
                    "Between the listings: caf\u00e9 L.", PY_SOURCE,
-                   "After the listings: caf\u00e9, na\u00efve, L\u00f3d\u017a, \u00a7 2."]),
+                   "After the listings: caf\u00e9, na\u00efve, L\u00f3d\u017a, \u00a7 2, ab x+y."]),
 }
 
 

@@ -1,0 +1,4 @@
+String block = """
+    a "quoted" \"""
+    """;
+Class<?> c = Foo.class; // comment

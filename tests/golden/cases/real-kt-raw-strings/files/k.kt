@@ -1,0 +1,4 @@
+val text = """
+    |a "quoted" b\
+    """.trimMargin()
+val k = Foo::class.java.get(0) // comment

@@ -32,6 +32,7 @@ log without the warning for a range beyond the file's end.
 Exit status 77 (skipped) when the engine, pdftotext or mutool is missing,
 or no case runs under the engine.
 """
+import codecs
 import html
 import os
 import re
@@ -175,6 +176,10 @@ def unescape(name):
                   name.decode("utf-8", "replace"))
 
 
+codecs.register_error("texlst-byte", lambda e: (
+    "".join("\\Byte{%02X}" % c for c in e.object[e.start:e.end]), e.end))
+
+
 def fold(name):
     return "".join(chr(ord(c) + 32) if "A" <= c <= "Z" else c for c in name)
 
@@ -202,12 +207,9 @@ def check_document(name, kind, detail, d):
     r = run(args, d)
     if r.returncode != 0 or r.stderr:
         return ["srcfmt failed: " + r.stderr.decode("utf-8", "replace")[:200]]
-    if LUA and re.search(rb"[\x80-\xff]", r.stdout):
-        try:
-            r.stdout.decode("utf-8")
-        except UnicodeDecodeError:
-            return None  # srcfmt of this version writes such bytes raw
     tex = r.stdout
+    if LUA:  # luatex reads UTF-8: a byte that is not, srcfmt writes as \Byte{HH}
+        tex = tex.decode("utf-8", "texlst-byte").encode()
     if detail:  # "-h no index": the option from \texlstsetup
         tex = b"\\def\\texlstsetup{\\texlstset{index=false}}" + tex
     job = "doc"
@@ -372,9 +374,7 @@ def main():
             problems = check_excerpts(name, detail, d)
         else:
             problems = check_document(name, kind, detail, d)
-        if problems is None:
-            print("%s: skipped (srcfmt of this version writes such bytes raw)" % name)
-        elif problems:
+        if problems:
             fail = 1
             print("%s: FAILED" % name)
             for p in problems[:10]:

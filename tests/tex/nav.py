@@ -13,7 +13,8 @@ pdflatex, lualatex and xelatex).  A document of its own fails when
   - TeX writes any file but the PDF and the log (-recorder);
   - the outline (mutool show FILE outline) is not: every file, in order,
     under it every procedure of the file, in order; a bookmark's title is
-    the name, a byte that is not UTF-8 read back as U+FFFD; a file points
+    the name, a byte that is not UTF-8 (raw, or as srcfmt writes it,
+    \\Byte{HH}; luatex only the latter) read back as U+FFFD; a file points
     at the page of its header, a procedure at the page where its name
     stands in the margin of its first line (pdftotext -bbox);
   - the index does not list every procedure once, in alphabetical order
@@ -85,6 +86,7 @@ CASES = {
     "examples": (("pdftex", "luatex"), "examples", ()),
     "examples-no-index": (("pdftex",), "examples", ("-h", "no index")),
     "hostile-names": (("pdftex", "luatex"), "hostile", ()),
+    "hostile-names-byte": (("pdftex",), "hostile-byte", ()),
     "no-procedures": (("pdftex", "luatex"), "noprocs", ()),
     "excerpts-plain": (("pdftex", "luatex"), "excerpts", PLAIN_DOC),
     "excerpts-latex": (("pdflatex", "lualatex", "xelatex"), "excerpts", LATEX_DOC),
@@ -193,7 +195,7 @@ def check_document(name, kind, detail, d):
             if ".utf8." in f and not LUA:
                 continue
             files.append((f.encode(), open(os.path.join(SRC, "examples", f), "rb").read()))
-    elif kind == "hostile":
+    elif kind.startswith("hostile"):
         files = [(n, HOSTILE_C) for n in HOSTILE]
     else:
         files = [(b"one.c", b"/* no procedure */\nint x;\n"), (b"two.c", b"int y;\n")]
@@ -208,7 +210,7 @@ def check_document(name, kind, detail, d):
     if r.returncode != 0 or r.stderr:
         return ["srcfmt failed: " + r.stderr.decode("utf-8", "replace")[:200]]
     tex = r.stdout
-    if LUA:  # luatex reads UTF-8: a byte that is not, srcfmt writes as \Byte{HH}
+    if LUA or kind == "hostile-byte":  # a byte that is not UTF-8 as \Byte{HH}
         tex = tex.decode("utf-8", "texlst-byte").encode()
     if detail:  # "-h no index": the option from \texlstsetup
         tex = b"\\def\\texlstsetup{\\texlstset{index=false}}" + tex
@@ -279,7 +281,7 @@ def check_document(name, kind, detail, d):
         got = [(" ".join(q[4] for q in row[:-2]), row[-2][4], int(row[-1][4]) if row[-1][4].isdigit() else None)
                for _, row in index_rows]
         exp = [(p, files[j][0].decode("utf-8", "replace"), page) for p, j, page in expect]
-        if kind == "hostile":  # the file column: shortened, with blanks
+        if kind.startswith("hostile"):  # the file column: shortened, with blanks
             got = [(g[0].split(" ")[0], None, g[2]) for g in got]
             exp = [(e[0], None, e[2]) for e in exp]
         if got != exp:

@@ -27,8 +27,9 @@ pdflatex, lualatex and xelatex).  A document of its own fails when
 An excerpt document fails when a listing does not hold exactly the lines
 asked for (text, in order), the first line of each range and every fifth
 line numbered as in the source, a vertical ellipsis (U+22EE) between two
-ranges, a line inside a block comment set in the comment face, and the
-log without the warning for a range beyond the file's end.
+ranges, a line inside a block comment set in the comment face, a marked
+line not shaded up to the right end of the text (pdftoppm), and the log
+without the warning for a range beyond the file's end.
 
 Exit status 77 (skipped) when the engine, pdftotext or mutool is missing,
 or no case runs under the engine.
@@ -343,6 +344,24 @@ def check_excerpts(name, doc, d):
             problems.append("listing %d holds %s, expected %s" % (k + 1, got, exp))
     if len(listings) != len(EXCERPTS):
         problems.append("%d listings, expected %d" % (len(listings), len(EXCERPTS)))
+    # Marked lines (18 and 20 of the second listing): shaded up to the
+    # right end of the text (where the header's date ends), line 19 not.
+    out = run(["pdftoppm", "-r", "72", "-gray", "-f", "1", "-l", "1", os.path.join(d, "doc.pdf")], d).stdout
+    m = re.match(rb"P5\s+(\d+)\s+(\d+)\s+255\s", out)
+    width, pixels = int(m.group(1)), out[m.end():]
+    rows = rows_of(pages[0], 0)
+    right = max(q[2] for row in rows for q in row if re.fullmatch(r"\d\d:\d\d", q[4]))
+    for n, shaded in ((18, True), (19, False), (20, True)):
+        row = next((r for r in rows if " ".join(q[4] for q in r).endswith(source[n - 1].split()[-1])
+                    and source[n - 1].split()[1] in [q[4] for q in r]), None)
+        if row is None:
+            problems.append("line %d not found" % n)
+            continue
+        y = int((row[0][1] + row[0][3]) / 2)
+        grey = pixels[y * width + int(right) - 3]
+        if (grey < 245) != shaded:
+            problems.append("line %d %s at the right end of the text (grey %d)"
+                            % (n, "not shaded" if shaded else "shaded", grey))
     # The comment face: DejaVu Sans Mono Oblique, or cmitt10.
     xml = run(["pdftohtml", "-xml", "-i", "-stdout", os.path.join(d, "doc.pdf")], d).stdout.decode()
     fonts = dict(re.findall(r'<fontspec id="(\d+)" size="[^"]*" family="([^"]*)"', xml))
@@ -360,7 +379,7 @@ def check_excerpts(name, doc, d):
 
 
 def main():
-    for tool in (ENGINE, "pdftotext", "mutool", "pdftohtml", "pdffonts"):
+    for tool in (ENGINE, "pdftotext", "mutool", "pdftohtml", "pdffonts", "pdftoppm"):
         if not shutil.which(tool):
             skip(tool + " is not installed")
     if not any(ENGINE in engines for engines, _, _ in CASES.values()):

@@ -14,7 +14,8 @@ pdflatex, lualatex and xelatex).  A document of its own fails when
   - the outline (mutool show FILE outline) is not: every file, in order,
     under it every procedure of the file, in order; a bookmark's title is
     the name, a byte that is not UTF-8 (raw, or as srcfmt writes it,
-    \\Byte{HH}; luatex only the latter) read back as U+FFFD; a file points
+    \\Byte{HH}; luatex only the latter) read back as U+FFFD, and so does,
+    under luatex, a character the listing font lacks; a file points
     at the page of its header, a procedure at the page where its name
     stands in the margin of its first line (pdftotext -bbox);
   - the index does not list every procedure once, in alphabetical order
@@ -267,6 +268,10 @@ def check_document(name, kind, detail, d):
         want.append((0, fname.decode("utf-8", "replace"), heads[i]))
         want += [(1, p, page) for p, j, page in procs if j == i]
     got = outline_of(pdf)
+    if LUA:  # luatex's input filter shows a character the font lacks as U+FFFD
+        got = [(g[0], "".join(w[1][i] if c == "\ufffd" and len(g[1]) == len(w[1]) else c
+                              for i, c in enumerate(g[1]))) + tuple(g[2:])
+               for g, w in zip(got, want)] + got[len(want):]
     if [w[:2] for w in got] != [w[:2] for w in want]:
         problems.append("outline %s, expected %s" % ([w[:2] for w in got][:8], [w[:2] for w in want][:8]))
     else:

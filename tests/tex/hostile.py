@@ -44,7 +44,7 @@ import sys
 import unicodedata
 
 LINE_MAX = 511            # bytes of one line piece
-TEX_TIMEOUT = 600         # seconds for one TeX run (the 10 MB line: about 100 s under luatex with wrapping)
+TEX_TIMEOUT = 600         # seconds for one TeX run (the 10 MB line: about 45 s under luatex, 10 s under pdftex)
 
 # Invisible and bidirectional controls: they must read back as U+FFFD.
 HIDDEN = [(0x80, 0x9F), (0xAD, 0xAD), (0x200B, 0x200F), (0x2028, 0x202E),
@@ -173,6 +173,20 @@ RAW_LINES = [
 ]
 
 
+# Names with \Byte{HH} where the macros read an argument up to its } (a
+# procedure's, a continued procedure's, a title inside a line).
+PROC_BYTES = b"int f\xc0g\xff(void)\n{\n  return 1;\n}\n"
+
+
+def proc_bytes_document():
+    name = b"f\\Byte{C0}g\\Byte{FF}"
+    return (b"\\input texlst\n{\n\\File{p\\Byte{C0}.c},{00:00},{Jan 01 2000}\n"
+            b"\\L{\\LB{\\Proc{" + name + b"}int f\\Byte{C0}g\\Byte{FF}(void)}}\n"
+            b"\\L{\\LB{\\{}}\\ProcCont{" + name + b"}\n"
+            b"\\L{\\LB{  return 1;\\Head{t\\Byte{C1}u}}}\n\\L{\\LB{\\}}}\n"
+            b"\\vfill\\eject\\headline={\\hfil}\n}\n")
+
+
 def raw_document():
     return (b"\\input texlst\n{\n\\File{raw},{00:00},{Jan 01 2000}\n"
             + b"".join(b"\\L{\\LB{" + tex + b"}}\n" for tex, _ in RAW_LINES)
@@ -217,17 +231,12 @@ case("title-backslashes", lambda: b"int x;\n", title=b"\\" * 100000)
 case("raw-bytes", lambda: b"\n".join(text for _, text in RAW_LINES) + b"\n",
      document=raw_document, engines=("luatex",))
 
+case("proc-bytes", lambda: PROC_BYTES, document=proc_bytes_document)
+
 # Cases (per engine) that texlst.tex does not pass yet, with the fault.
 MACRO_FAULTS = {
-    "pdftex": {
-        "long-line": "the 10 MB line exceeds TeX's main memory (5 000 000 words)",
-        "title-overlong": "\\Head reads its argument up to the first } of a \\Byte",
-        "title-backslashes": "a title of 100 000 characters is cut: 2 835 of them reach the page",
-    },
-    "luatex": {
-        "title-overlong": "\\Head reads its argument up to the first } of a \\Byte",
-        "title-backslashes": "a title of 100 000 characters is cut: 2 835 of them reach the page",
-    },
+    "pdftex": {},
+    "luatex": {},
 }
 
 

@@ -18,25 +18,27 @@
 namespace srcfmt::fmt {
 
 // The bytes that may be written as something other than themselves: the
-// control characters (the tab, written as itself, among them) and DEL, and
-// " # $ % & ' - / < > \\ ^ _ { | } ~.  Every other byte is copied as it is.
+// control characters (the tab, written as itself, among them) and DEL,
+// " # $ % & ' - / < > \\ ^ _ { | } ~, and every byte of 128 or above (which
+// stands for itself only inside well-formed UTF-8).  Every other byte is
+// copied as it is.
 // SYNC(printtab): checked against the table by emitter.cpp; escape_mask is
 // checked against it on all 256 bytes by tests/formatter/byte_blocks_test.cpp.
 constexpr bool needs_escape(int c) {
-  return c < 32 || (c >= '"' && c <= '\'') || (c >= '^' && c <= '_') || (c >= '{' && c <= 127) ||
-         c == '-' || c == '/' || c == '<' || c == '>' || c == '\\';
+  return c < 32 || (c >= '"' && c <= '\'') || (c >= '^' && c <= '_') || c >= '{' || c == '-' ||
+         c == '/' || c == '<' || c == '>' || c == '\\';
 }
 
 #if defined(__SSE2__)
 // Bit i set when byte i of the block v needs_escape.
 inline uint32_t escape_mask(__m128i v) {
-  const auto range = [v](char lo, char hi) {
-    const __m128i x = _mm_sub_epi8(v, _mm_set1_epi8(lo));
+  const auto range = [v](unsigned char lo, unsigned char hi) {
+    const __m128i x = _mm_sub_epi8(v, _mm_set1_epi8(static_cast<char>(lo)));
     return _mm_cmpeq_epi8(_mm_min_epu8(x, _mm_set1_epi8(static_cast<char>(hi - lo))), x);
   };
   const auto is = [v](char c) { return _mm_cmpeq_epi8(v, _mm_set1_epi8(c)); };
   const __m128i r = _mm_or_si128(_mm_or_si128(range(0, 31), range('"', '\'')),
-                                 _mm_or_si128(range('^', '_'), range('{', 127)));
+                                 _mm_or_si128(range('^', '_'), range('{', 255)));
   const __m128i one = _mm_or_si128(_mm_or_si128(is('-'), is('/')),
                                    _mm_or_si128(_mm_or_si128(is('<'), is('>')), is('\\')));
   return static_cast<uint32_t>(_mm_movemask_epi8(_mm_or_si128(r, one)));

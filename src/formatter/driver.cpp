@@ -39,12 +39,14 @@ struct Run {
   ScanState st;          // scanner state of the current input
   Input in;              // the current input: a named file or standard input
   std::string fname;     // name written into file lines
+  std::string in_name = "-";  // name of the current input in reports
   bool by_name = false;  // --auto: the language follows each file's name
   FileLanguages files;   // the entries --auto chooses from
 };
 
-// Outcome of formatting one input.
-enum class Step { go_on, stop };
+// Outcome of formatting one input: go on with the arguments, stop the run
+// (status 0), or stop it after a read error (status 1).
+enum class Step { go_on, stop, failed };
 
 void write_stderr(const char* msg) {
   defs::report_to_stderr(msg);
@@ -76,6 +78,15 @@ void write_file_line(Run& run) {
   if (n > 0) run.out.put(stamp, static_cast<size_t>(n) < sizeof stamp ? n : sizeof stamp - 1);
 }
 
+// The report of a file that cannot be opened or read: "NAME: REASON".
+void report_file_error(const std::string& name, int err) {
+  std::string msg = name;
+  msg += ": ";
+  msg += std::strerror(err);
+  msg += '\n';
+  write_stderr(msg.c_str());
+}
+
 // Formats the current input.  Stops the run when the language cannot be set up.
 Step format_input(Run& run) {
   if (setup_language(run.set, run.lang, write_stderr) != SetupResult::ok) return Step::stop;
@@ -94,6 +105,9 @@ Step format_input(Run& run) {
       os = buf + 1;
     }
     run.st.prccont = false;
+    // The pieces of a long line (or of lines cut by a NUL) share an output
+    // line; past kOutLineMax it is broken where TeX ignores the break.
+    if (run.out.long_line()) run.out.put("%\n", 2);
     run.out.put("\\L{\\LB{", 7);
     putScp(job, os);
     if (run.st.prccont && run.st.psptr >= 0) {
@@ -101,6 +115,14 @@ Step format_input(Run& run) {
       putstr(run.out, run.st.pstack[run.st.psptr]);
       run.out.put('}');
     }
+  }
+  if (int err = run.in.error(); err != 0) {
+    // What was read is kept and the document is ended as if the input
+    // ended there (a last line without its line feed included), so that
+    // TeX typesets it; the status says it failed.
+    report_file_error(run.in_name, err);
+    run.out.puts(kClosing);
+    return Step::failed;
   }
   return Step::go_on;
 }
@@ -226,12 +248,20 @@ enum class Next {
   more,  // read the next argument
   done,  // no more arguments are read: write the closing
   stop,  // the language could not be set up: end at once, status 0
-  fail,  // an input file could not be opened: end at once, status 1
+  fail,  // an input file could not be opened or read: end at once, status 1
 };
 
 // Formats the current input; `then` is what follows unless the run stops.
 Next format_now(Run& run, Next then) {
-  return format_input(run) == Step::stop ? Next::stop : then;
+  switch (format_input(run)) {
+    case Step::stop:
+      return Next::stop;
+    case Step::failed:
+      return Next::fail;
+    case Step::go_on:
+      break;
+  }
+  return then;
 }
 
 // Reads the argument at argv[i] (and its value, if it takes one), acts on
@@ -284,14 +314,11 @@ Next take_argument(Run& run, int argc, const char* const* argv, int& i) {
   }
   // A file name.
   if (int err = run.in.open(a); err != 0) {
-    std::string msg = a;
-    msg += ": ";
-    msg += std::strerror(err);
-    msg += '\n';
-    write_stderr(msg.c_str());
+    report_file_error(a, err);
     return Next::fail;
   }
   run.fname = a;
+  run.in_name = a;
   ++i;
   if (!run.by_name) return format_now(run, Next::more);
   // --auto: this input only is formatted in the language its name chooses.
@@ -324,11 +351,13 @@ int run(int argc, const char* const* argv, const Defaults& defaults) {
     case Next::stop:
       // The language or the database could not be set up: the message is
       // out and the document ends without its closing.  The status is
-      // still 0, as it has always been for this failure: the one failure
-      // that gives 1 is an input file that cannot be opened.
+      // still 0, as it has always been for this failure: the failures of
+      // an input that give 1 are a file that cannot be opened or read.
       return finish(run, 0);
     case Next::fail:
-      return finish(run, 1);  // an input file could not be opened
+      // An input file could not be opened (nothing more is written) or
+      // read (the document is already closed).
+      return finish(run, 1);
     case Next::more:
     case Next::done:
       break;

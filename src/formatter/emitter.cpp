@@ -26,7 +26,8 @@ constexpr char kPrintable[] =
     "abcdefghijklmnopqrstuvwxyz{|}~";
 
 // The text written for each character code 0-127.  Bytes of 128 and above
-// are written unchanged, so UTF-8 text passes through intact.
+// that belong to well-formed UTF-8 are written unchanged, so UTF-8 text
+// passes through intact; every other one is written as "\\Byte{HH}".
 constexpr std::array<std::string_view, 128> make_printtab() {
   std::array<std::string_view, 128> t{};
   // Control characters: backslash, caret and the character 64 codes higher.
@@ -69,6 +70,9 @@ constexpr bool escapes_fit() {
 }
 static_assert(escapes_fit(), "kEscapeMax is the longest text of printtab");
 
+constexpr size_t kByteText = 9;  // "\\Byte{HH}", the longest text of any byte
+static_assert(kByteText >= kEscapeMax, "no byte is written longer");
+
 // One character's text, padded so that it is always copied as kEscapeMax
 // bytes (the bytes past `len` are overwritten by what follows).
 struct Escape {
@@ -76,7 +80,8 @@ struct Escape {
   unsigned char len;      // how many bytes of `text` count
 };
 
-// printtab for every byte, in copyable form; 128-255 stand for themselves.
+// printtab for every byte, in copyable form; 128-255 stand for themselves
+// here (put_high tells them apart).
 constexpr std::array<Escape, 256> make_escapes() {
   std::array<Escape, 256> t{};
   for (int c = 0; c < 256; ++c) {
@@ -111,7 +116,73 @@ static_assert(kStepMax >= 6 + 6 + 2 && kStepMax >= 3 + kEscapeMax, "one step fit
 
 constexpr size_t kTextPiece = 1024;  // characters escaped per room check
 // Out::text asks for room for a whole piece at once.
-static_assert(kTextPiece * kEscapeMax + kScanBlock <= Writer::kSize, "a piece fits the buffer");
+static_assert(kTextPiece * kByteText + kScanBlock <= Writer::kSize, "a piece fits the buffer");
+
+// Length of the well-formed UTF-8 sequence starting at `p` that ends before
+// `end`, or 0 when there is none.
+int utf8_len(const unsigned char* p, const unsigned char* end) {
+  unsigned char c = p[0];
+  int n;
+  unsigned char lo = 0x80, hi = 0xBF;  // allowed range of the second byte
+  if (c >= 0xC2 && c <= 0xDF) {
+    n = 2;
+  } else if (c >= 0xE0 && c <= 0xEF) {
+    n = 3;
+    if (c == 0xE0) lo = 0xA0;  // no overlong forms
+    if (c == 0xED) hi = 0x9F;  // no surrogates
+  } else if (c >= 0xF0 && c <= 0xF4) {
+    n = 4;
+    if (c == 0xF0) lo = 0x90;
+    if (c == 0xF4) hi = 0x8F;  // nothing above U+10FFFF
+  } else {
+    return 0;
+  }
+  if (end - p < n) return 0;
+  if (p[1] < lo || p[1] > hi) return 0;
+  for (int i = 2; i < n; ++i)
+    if (p[i] < 0x80 || p[i] > 0xBF) return 0;
+  return n;
+}
+
+// Writes "\\Byte{HH}" for byte `c` at `o`; returns the position after it.
+inline char* put_byte(char* o, unsigned char c) {
+  constexpr char kHex[] = "0123456789ABCDEF";
+  std::memcpy(o, "\\Byte{", 6);
+  o[6] = kHex[c >> 4];
+  o[7] = kHex[c & 15];
+  o[8] = '}';
+  return o + kByteText;
+}
+
+// Where a write ended: the next output byte and the next source byte.
+struct Written {
+  char* o;
+  const char* p;
+};
+
+// Writes the bytes of 128 and above at `p`, which ends at `to`: a run of
+// well-formed UTF-8 sequences as they are, up to the first one that starts
+// at `stop` or later, or else the one byte as "\\Byte{HH}".  Out of line,
+// and with its positions passed by value, so the common loops stay small.
+[[gnu::noinline]] Written put_high(char* o, const char* p, const char* stop, const char* to) {
+  const auto* u = reinterpret_cast<const unsigned char*>(p);
+  const auto* const end = reinterpret_cast<const unsigned char*>(to);
+  int n = utf8_len(u, end);
+  if (n == 0) return {put_byte(o, *u), p + 1};
+  const auto* const limit = reinterpret_cast<const unsigned char*>(stop);
+  const auto* q = u;
+  do {
+    q += n;
+    // Runs of three-byte characters (CJK text) need fewer tests: a lead
+    // byte E1-EC or EE-EF takes any two continuation bytes.
+    while (q < limit && end - q >= 3 && q[0] > 0xE0 && q[0] <= 0xEF && q[0] != 0xED &&
+           (q[1] & 0xC0) == 0x80 && (q[2] & 0xC0) == 0x80)
+      q += 3;
+  } while (q < limit && *q >= 0x80 && (n = utf8_len(q, end)) > 0);
+  const auto len = static_cast<size_t>(q - u);
+  std::memcpy(o, p, len);
+  return {o + len, p + len};
+}
 
 // Writes the table text of `c` at `o`; returns the position after it.
 inline char* put_escape(char* o, unsigned char c) {
@@ -190,46 +261,36 @@ int keyword_length(const LanguageDef& lang, const char* s, int n) {
   return 0;
 }
 
-inline void put_char(Writer& out, unsigned char c) {
-  if (c < 128) {
-    std::string_view t = printtab[c];
-    out.put(t.data(), t.size());
-  } else {
-    out.put(static_cast<char>(c));
-  }
-}
-
-// Length of the well-formed UTF-8 sequence starting at `p` that ends before
-// `end`, or 0 when there is none.
-int utf8_len(const unsigned char* p, const unsigned char* end) {
-  unsigned char c = p[0];
-  int n;
-  unsigned char lo = 0x80, hi = 0xBF;  // allowed range of the second byte
-  if (c >= 0xC2 && c <= 0xDF) {
-    n = 2;
-  } else if (c >= 0xE0 && c <= 0xEF) {
-    n = 3;
-    if (c == 0xE0) lo = 0xA0;  // no overlong forms
-    if (c == 0xED) hi = 0x9F;  // no surrogates
-  } else if (c >= 0xF0 && c <= 0xF4) {
-    n = 4;
-    if (c == 0xF0) lo = 0x90;
-    if (c == 0xF4) hi = 0x8F;  // nothing above U+10FFFF
-  } else {
-    return 0;
-  }
-  if (end - p < n) return 0;
-  if (p[1] < lo || p[1] > hi) return 0;
-  for (int i = 2; i < n; ++i)
-    if (p[i] < 0x80 || p[i] > 0xBF) return 0;
-  return n;
-}
-
 }  // namespace
 
 void putstr(Writer& out, const char* cp) {
   if (cp == nullptr) return;
-  for (; *cp; ++cp) put_char(out, static_cast<unsigned char>(*cp));
+  const char* const end = cp + std::strlen(cp);
+  char text[kByteText];
+  for (const char* p = cp; p < end;) {
+    // A long text is broken for TeX between two characters, never inside
+    // an escape or a UTF-8 sequence.
+    if (out.long_line()) out.put("%\n", 2);
+    const auto c = static_cast<unsigned char>(*p);
+    char* o = text;
+    if (c == '\t' || c == '\n' || c == '\f') {
+      // No line structure in a title or a name: the caret form, as for
+      // every other control character.
+      o[0] = '\\';
+      o[1] = '^';
+      o[2] = static_cast<char>(c + 64);
+      o += 3;
+      ++p;
+    } else if (c < 128) {
+      o = put_escape(o, c);
+      ++p;
+    } else {
+      const Written w = put_high(o, p, p + 1, end);
+      o = w.o;
+      p = w.p;
+    }
+    out.put(text, static_cast<size_t>(o - text));
+  }
 }
 
 int16_t width(int16_t tabwidth, const char* s, const char* os) {
@@ -280,13 +341,26 @@ struct Out {
       o = w.space(n);
     }
   }
+  // Writes the character at `p` (before `stop`; the text ends at `to`)
+  // and advances `p` past it; returns the position after its text.
+  static char* next(char* q, const char*& p, const char* stop, const char* to) {
+    const auto c = static_cast<unsigned char>(*p);
+    if (c < 128) {
+      ++p;
+      return put_escape(q, c);
+    }
+    const Written w = put_high(q, p, stop, to);
+    p = w.p;
+    return w.o;
+  }
   // Writes the characters from `p` up to `to` through the table.
   void text(const char* p, const char* to) {
     while (p < to) {
       const size_t m = std::min(static_cast<size_t>(to - p), kTextPiece);
-      // Each character takes at most kEscapeMax bytes; a block store may
-      // write kScanBlock bytes beyond what it keeps.
-      room(m * kEscapeMax + kScanBlock);
+      // Each character takes at most kByteText bytes (a UTF-8 sequence
+      // that starts before e ends at most 3 bytes after it); a block store
+      // may write kScanBlock bytes beyond what it keeps.
+      room(m * kByteText + kScanBlock);
       const char* const e = p + m;
       char* q = o;
 #if defined(__SSE2__)
@@ -303,11 +377,10 @@ struct Out {
         }
         const int i = std::countr_zero(esc);
         p += i;
-        q = put_escape(q + i, static_cast<unsigned char>(*p));
-        ++p;
+        q = next(q + i, p, e, to);
       }
 #endif
-      for (; p < e; ++p) q = put_escape(q, static_cast<unsigned char>(*p));
+      while (p < e) q = next(q, p, e, to);
       o = q;
     }
   }

@@ -10,8 +10,9 @@
 
 namespace srcfmt::fmt {
 
-// Writes each character of `cp` through the translation table; null writes
-// nothing.
+// Writes each character of `cp` through the translation table, every control
+// character in caret form (a line feed as "\\^J", not "}}\n"), and breaks a
+// long output line with "%\n" between two characters; null writes nothing.
 void putstr(Writer& out, const char* cp);
 
 // Writes the line's characters from `start` through `end` (both included;

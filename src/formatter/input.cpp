@@ -30,6 +30,7 @@ void Input::use_stdin() {
   close();
   fp_ = stdin;
   ended_ = false;
+  error_ = 0;
   pos_ = len_ = 0;
 }
 
@@ -45,6 +46,7 @@ int Input::open(const char* path) {
   fp_ = f;
   owned_ = true;
   ended_ = false;
+  error_ = 0;
   pos_ = len_ = 0;
   return 0;
 }
@@ -52,8 +54,14 @@ int Input::open(const char* path) {
 bool Input::fill() {
   if (ended_ || fp_ == nullptr) return false;
   if (block_.size() < kBlock) block_.resize(kBlock);
+  errno = 0;
   len_ = std::fread(block_.data(), 1, kBlock, fp_);
   pos_ = 0;
+  if (len_ < kBlock && std::ferror(fp_)) {
+    // What was read before the error is still delivered; the input ends.
+    error_ = errno != 0 ? errno : EIO;
+    ended_ = true;
+  }
   if (len_ == 0) {
     ended_ = true;
     return false;

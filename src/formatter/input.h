@@ -26,6 +26,8 @@ class Input {
   bool read_line(char* buf);
   // Modification time of a regular file, otherwise the current time.
   long long mtime() const;
+  // The errno of a read that failed (the input then ends there), or 0.
+  int error() const { return error_; }
 
  private:
   bool fill();
@@ -33,6 +35,7 @@ class Input {
   std::FILE* fp_ = nullptr;  // current input
   bool owned_ = false;       // fp_ was opened here
   bool ended_ = false;       // end of file or Ctrl-Z seen
+  int error_ = 0;            // errno of a failed read
   size_t pos_ = 0;           // next unread byte in block_
   size_t len_ = 0;           // bytes in block_
   std::vector<char> block_;  // read-ahead block

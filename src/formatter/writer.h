@@ -2,9 +2,15 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 
 namespace srcfmt::fmt {
+
+// An output line longer than this is broken for TeX with "%\n" before the
+// next piece of a line, or between two characters of a title or a name, so
+// that TeX's line buffer (200 000 bytes) always holds a line.
+inline constexpr uint64_t kOutLineMax = 64 * 1024;
 
 // Buffered writer for standard output (or any FILE*).  Nothing is written
 // per character to stdio; flush() must be called before exiting.
@@ -43,15 +49,22 @@ class Writer {
   char* limit() { return buf_ + kSize; }
   static constexpr size_t kSize = 1 << 16;  // bytes buffered before a write
   void commit(const char* p) { len_ = static_cast<size_t>(p - buf_); }
+  // Whether the output line being written (the bytes after the last line
+  // feed) is longer than kOutLineMax.  A subtraction and a compare until
+  // it may be; only then is the buffer searched for its last line feed.
+  bool long_line() { return written_ + len_ - line_start_ > kOutLineMax && still_long(); }
   // Writes out everything buffered.  Returns false if any write failed.
   bool flush();
 
  private:
   void drain();
   void write_through(const char* s, size_t n);
+  bool still_long();     // long_line() after finding the last line feed in buf_
   std::FILE* f_;         // destination stream
   size_t len_ = 0;       // bytes waiting in buf_
   bool failed_ = false;  // a write has failed
+  uint64_t written_ = 0;     // bytes handed to the stream
+  uint64_t line_start_ = 0;  // offset after a line feed, at most that of the last one
   char buf_[kSize];      // pending output
 };
 

@@ -37,14 +37,15 @@ std::string put_line(const std::string& line, const LanguageDef& lang, int tab =
 }
 
 TEST(Emitter, TranslationTableCoversEveryCode) {
-  // Characters that are written as other text; every other code 32-126 is itself.
+  // Characters that are written as other text; every other code 32-126 is
+  // itself.  In putstr (titles and names) every control character has its
+  // caret form, the tab, line feed and form feed too.
   const std::pair<int, const char*> special[] = {
-      {0, ""},        {1, "\\^A"},     {8, "\\^H"},   {9, "\t"},     {10, "}}\n"},
-      {11, "\\^K"},   {12, ""},        {13, "\\^M"},  {26, "\\^Z"},  {27, "\\^["},
-      {28, "\\^\\!"}, {29, "\\^]"},    {30, "\\^\\^"}, {31, "\\^_"},  {'"', "\\\""},
-      {'#', "\\#"},   {'$', "\\$"},    {'%', "\\%"},  {'&', "\\&"},  {'\'', "\\'"},
-      {'-', "\\-"},   {'/', "\\/"},    {'<', "\\<"},  {'>', "\\>"},  {'\\', "\\!"},
-      {'^', "\\^"},   {'_', "\\_"},    {'{', "\\{"},  {'|', "\\|"},  {'}', "\\}"},
+      {0, ""},        {1, "\\^A"},   {8, "\\^H"},   {9, "\\^I"},  {10, "\\^J"},   {11, "\\^K"},
+      {12, "\\^L"},   {13, "\\^M"},  {26, "\\^Z"},  {27, "\\^["}, {28, "\\^\\!"}, {29, "\\^]"},
+      {30, "\\^\\^"}, {31, "\\^_"},  {'"', "\\\""}, {'#', "\\#"}, {'$', "\\$"},   {'%', "\\%"},
+      {'&', "\\&"},   {'\'', "\\'"}, {'-', "\\-"},  {'/', "\\/"}, {'<', "\\<"},   {'>', "\\>"},
+      {'\\', "\\!"},  {'^', "\\^"},  {'_', "\\_"},  {'{', "\\{"}, {'|', "\\|"},   {'}', "\\}"},
       {'~', "\\~"},   {127, "\\^?"}};
   std::string expected[128];
   for (int c = 1; c < 128; ++c) expected[c] = std::string(1, static_cast<char>(c));
@@ -55,15 +56,80 @@ TEST(Emitter, TranslationTableCoversEveryCode) {
     EXPECT_EQ(put_string(std::string(1, static_cast<char>(c))), expected[c]) << "code " << c;
   }
   EXPECT_EQ(put_string("a_b\\c"), "a\\_b\\!c");
+  // A text line keeps its line end and drops a form feed.
+  LanguageDef none;
+  EXPECT_EQ(put_line("a\fb\n", none), "ab}}\n");
+  // A line feed in a title or a file name keeps the header whole.
+  EXPECT_EQ(put_string("a\nb}\\end"), "a\\^Jb\\}\\!end");
 }
 
-TEST(Emitter, HighBytesPassThroughUnchanged) {
-  std::string all;
-  for (int c = 128; c < 256; ++c) all += static_cast<char>(c);
-  EXPECT_EQ(put_string(all), all);
-  EXPECT_EQ(put_string("gr\xC3\xBC\xC3\x9F"), "gr\xC3\xBC\xC3\x9F");
+TEST(Emitter, WellFormedUtf8PassesAndOtherHighBytesAreMarked) {
   LanguageDef none;
-  EXPECT_EQ(put_line("\xC3\xA9t\xC3\xA9", none), "\xC3\xA9t\xC3\xA9");
+  // Every byte of 128 or above alone, and all of them in a row, is no
+  // well-formed UTF-8.
+  std::string all, marked;
+  for (int c = 128; c < 256; ++c) {
+    all += static_cast<char>(c);
+    char mark[16];
+    std::snprintf(mark, sizeof mark, "\\Byte{%02X}", c);
+    marked += mark;
+  }
+  EXPECT_EQ(put_string(all), marked);
+  EXPECT_EQ(put_line(all, none), marked);
+  struct Case {
+    const char* text;
+    const char* out;
+  } cases[] = {
+      {"gr\xC3\xBC\xC3\x9F", "gr\xC3\xBC\xC3\x9F"},
+      {"\xC3\xA9t\xC3\xA9", "\xC3\xA9t\xC3\xA9"},
+      {"\xE2\x82\xAC\xF0\x9F\x98\x80\xF4\x8F\xBF\xBF",
+       "\xE2\x82\xAC\xF0\x9F\x98\x80\xF4\x8F\xBF\xBF"},
+      // overlong forms of "%", "\\" and "{", in two, three and four bytes
+      {"\xC0\xA5\xC1\x9C\xE0\x81\xBB",
+       "\\Byte{C0}\\Byte{A5}\\Byte{C1}\\Byte{9C}\\Byte{E0}\\Byte{81}\\Byte{BB}"},
+      {"\xF0\x80\x80\xA5", "\\Byte{F0}\\Byte{80}\\Byte{80}\\Byte{A5}"},
+      // a surrogate, a code point above U+10FFFF, a stray continuation byte
+      // before an escape, a cut sequence before a brace
+      {"\xED\xA0\x80", "\\Byte{ED}\\Byte{A0}\\Byte{80}"},
+      {"\xF4\x90\x80\x80", "\\Byte{F4}\\Byte{90}\\Byte{80}\\Byte{80}"},
+      {"\x80\\x", "\\Byte{80}\\!x"},
+      // after a run of three-byte characters: one cut at the end, an
+      // overlong form and a surrogate
+      {"\xE4\xB8\xAD\xEF\xBF\xBD\xE4\xB8", "\xE4\xB8\xAD\xEF\xBF\xBD\\Byte{E4}\\Byte{B8}"},
+      {"\xE4\xB8\xAD\xE0\x80\xAF", "\xE4\xB8\xAD\\Byte{E0}\\Byte{80}\\Byte{AF}"},
+      {"\xE4\xB8\xAD\xED\xA0\x80", "\xE4\xB8\xAD\\Byte{ED}\\Byte{A0}\\Byte{80}"},
+      {"\xE2\x82}", "\\Byte{E2}\\Byte{82}\\}"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(put_string(c.text), c.out) << c.text;
+    EXPECT_EQ(put_line(c.text, none), c.out) << c.text;
+  }
+  // Long runs go through the block copy: UTF-8 across block and piece
+  // edges stays whole, a stray byte anywhere is marked.
+  std::string text, out;
+  for (int i = 0; i < 700; ++i) {
+    text += i % 97 == 5 ? "\xA9" : i % 3 ? "\xE4\xB8\xAD" : "ab";
+    out += i % 97 == 5 ? "\\Byte{A9}" : i % 3 ? "\xE4\xB8\xAD" : "ab";
+  }
+  EXPECT_EQ(put_line(text, none), out);
+  EXPECT_EQ(put_string(text), out);
+}
+
+TEST(Emitter, SequenceCutAtTheStretchEndIsMarked) {
+  // The stretch ends inside the three-byte sequence: its bytes are marked,
+  // and so are the ones the next stretch starts with.
+  Capture cap;
+  Settings set;
+  LanguageDef none;
+  ScanState st;
+  Job job{cap.out(), set, none, st};
+  const std::string line =
+      "a\xE4\xB8\xAD"
+      "b";
+  job.mc.start = line.c_str();
+  putKcp(job, line.c_str(), line.c_str() + 2, false);
+  putKcp(job, line.c_str() + 3, line.c_str() + 4, false);
+  EXPECT_EQ(cap.text(), "a\\Byte{E4}\\Byte{B8}\\Byte{AD}b");
 }
 
 TEST(Emitter, NullTextWritesNothing) {
@@ -101,14 +167,21 @@ TEST(Emitter, TabStopsAfterUtf8AndStrayHighBytes) {
       // four two-byte letters are four columns, so the tab goes to 8
       {"\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\tx", "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9}\\Tab{8}{x"},
       // three- and four-byte sequences are one column each: 7 columns, tab to 8
-      {"\xE2\x82\xAC\xF0\x9F\x98\x80" "abcde\tx", "\xE2\x82\xAC\xF0\x9F\x98\x80" "abcde}\\Tab{8}{x"},
+      {"\xE2\x82\xAC\xF0\x9F\x98\x80"
+       "abcde\tx",
+       "\xE2\x82\xAC\xF0\x9F\x98\x80"
+       "abcde}\\Tab{8}{x"},
       // stray bytes count two: four of them are 8 columns, tab to 16
-      {"\xFF\xFF\xFF\xFF\tx", "\xFF\xFF\xFF\xFF}\\Tab{16}{x"},
+      {"\xFF\xFF\xFF\xFF\tx", "\\Byte{FF}\\Byte{FF}\\Byte{FF}\\Byte{FF}}\\Tab{16}{x"},
       // a cut sequence is two stray bytes (4 columns) plus 4 letters: tab to 16
-      {"\xE2\x82" "abcd\tx", "\xE2\x82" "abcd}\\Tab{16}{x"},
+      {"\xE2\x82"
+       "abcd\tx",
+       "\\Byte{E2}\\Byte{82}abcd}\\Tab{16}{x"},
       // an overlong form and a surrogate are not well formed: 2+2 and 2+2+2
-      {"\xC0\xAF\tx", "\xC0\xAF}\\Tab{8}{x"},
-      {"\xED\xA0\x80" "ab\tx", "\xED\xA0\x80" "ab}\\Tab{16}{x"},
+      {"\xC0\xAF\tx", "\\Byte{C0}\\Byte{AF}}\\Tab{8}{x"},
+      {"\xED\xA0\x80"
+       "ab\tx",
+       "\\Byte{ED}\\Byte{A0}\\Byte{80}ab}\\Tab{16}{x"},
   };
   for (const Case& c : cases) EXPECT_EQ(put_line(c.line, none), c.out) << c.line;
 }

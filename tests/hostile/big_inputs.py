@@ -7,7 +7,13 @@ program is run on a generated input and its output is checked by its shape.
 CHECK is one of:
   no-line-feed   a 50 MB source with no line feed: pieces of exactly 511
                  characters (the last one shorter), no piece closed, every
-                 character written once and in order, nothing else
+                 character written once and in order, nothing else; the
+                 output line is broken with "%\n" before a piece once it is
+                 past 64 KiB, and only then
+  long-title     titles of 100 000 backslashes and of 40 000 three-byte
+                 UTF-8 characters: the title line is broken the same way,
+                 between two characters, never inside an escape or a
+                 UTF-8 sequence
   tiny-lines     10 000 tiny lines (a cycle of one- and two-character lines
                  that opens and closes comments, strings, literals, blocks
                  and a procedure): the output is the output of one cycle,
@@ -28,6 +34,8 @@ TINY_LINES = 10000                  # lines of the tiny-lines source
 OPENING = b"\\input texlst\n{\n"
 CLOSING = b"\\vfill\\eject\\headline={\\hfil}\n}\n"
 LINE_START = b"\\L{\\LB{"
+OUT_LINE_MAX = 64 * 1024            # output line length past which it is broken
+BREAK = b"%\n"
 FILE_LINE = re.compile(rb"\\File\{[^}]*\},\{\d\d:\d\d\},\{[A-Z][a-z][a-z] \d\d \d{4}\}\n")
 
 
@@ -70,6 +78,16 @@ def check_no_line_feed(srcfmt, src, work):
     text = run(srcfmt, src, work, ["-lroad", "big.c"])
     os.remove(path)
     (listing,) = body(text, 1)
+    lines = listing.split(BREAK)
+    for line in lines[:-1]:
+        last = line.rfind(LINE_START)
+        if len(line) <= OUT_LINE_MAX or last < 0 or last > OUT_LINE_MAX:
+            fail("an output line of %d bytes is broken after %d" % (len(line), last))
+    if any(not l.startswith(LINE_START) for l in lines[1:]):
+        fail("a break is not followed by a piece")
+    if len(lines[-1]) > OUT_LINE_MAX + 2 * LINE_MAX:
+        fail("the last output line is %d bytes long" % len(lines[-1]))
+    listing = b"".join(lines)
     pieces = listing.split(LINE_START)
     if pieces[0] != b"":
         fail("text before the first line")
@@ -82,7 +100,34 @@ def check_no_line_feed(srcfmt, src, work):
     whole = b"".join(pieces)
     if len(whole) != BIG_SIZE or whole != (unit * (BIG_SIZE // len(unit) + 1))[:BIG_SIZE]:
         fail("the pieces together are not the source")
-    print("ok: %d bytes in %d pieces" % (BIG_SIZE, len(pieces)))
+    print("ok: %d bytes in %d pieces, %d output lines" % (BIG_SIZE, len(pieces), len(lines)))
+
+
+def check_long_title(srcfmt, src, work):
+    with open(os.path.join(work, "x.c"), "wb") as f:
+        f.write(b"x\n")
+    counts = []
+    for title, char, text in ((b"\\" * 100000, b"\\", b"\\!"),
+                              ("\u4e2d".encode() * 40000, "\u4e2d".encode(), None)):
+        out = run(srcfmt, src, work, ["-h", title, "x.c"])
+        head = out[len(OPENING):out.index(b"\\File{")]
+        if not head.startswith(b"\\Head{") or not head.endswith(b"}\n"):
+            fail("no title line: %r" % head[:40])
+        lines = head[len(b"\\Head{"):-2].split(BREAK)
+        text = text or char
+        for line in lines:
+            # Whole escapes or whole characters only, and none but the last
+            # line shorter than the limit allows.
+            if line != text * (len(line) // len(text)):
+                fail("a title line is broken inside an escape or a character")
+        if any(len(l) + len(b"\\Head{") <= OUT_LINE_MAX - len(text) for l in lines[:1]) \
+                or any(len(l) <= OUT_LINE_MAX - len(text) for l in lines[1:-1]) \
+                or any(len(l) > OUT_LINE_MAX + len(text) for l in lines):
+            fail("title lines of %s bytes" % [len(l) for l in lines])
+        if b"".join(lines) != text * (len(title) // len(char)):
+            fail("the title is not written whole")
+        counts.append(len(lines))
+    print("ok: titles written in %d and %d lines" % tuple(counts))
 
 
 # One cycle of tiny lines; every construct it opens it also closes, so the
@@ -111,7 +156,8 @@ def check_tiny_lines(srcfmt, src, work):
 
 def main():
     srcfmt, src, check = sys.argv[1:4]
-    checks = {"no-line-feed": check_no_line_feed, "tiny-lines": check_tiny_lines}
+    checks = {"no-line-feed": check_no_line_feed, "tiny-lines": check_tiny_lines,
+              "long-title": check_long_title}
     with tempfile.TemporaryDirectory() as work:
         checks[check](os.path.abspath(srcfmt), os.path.abspath(src), work)
 

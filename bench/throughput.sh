@@ -42,18 +42,7 @@ if [[ ! -x $GNU_TIME ]] || ! $GNU_TIME -f %M true >/dev/null 2>&1; then
 fi
 
 # --- build ------------------------------------------------------------------
-if [[ -z ${SRCFMT:-} ]]; then
-  BUILD=$ROOT/build/bench-release
-  say "building srcfmt (Release) in $BUILD ..."
-  gen=()
-  command -v ninja >/dev/null && gen=(-G Ninja)
-  cmake -S "$ROOT" -B "$BUILD" "${gen[@]}" -DCMAKE_BUILD_TYPE=Release \
-    -DSRCFMT_TESTS=OFF -DSRCFMT_BENCH=OFF >"$WORK/cmake.log" 2>&1 ||
-    { cat "$WORK/cmake.log" >&2; exit 1; }
-  cmake --build "$BUILD" --target srcfmt >>"$WORK/cmake.log" 2>&1 ||
-    { cat "$WORK/cmake.log" >&2; exit 1; }
-  SRCFMT=$BUILD/srcfmt
-fi
+. "$ROOT/bench/build_release.sh"
 FLOOR=$WORK/floor
 ${CXX:-c++} -std=c++20 -O3 -DNDEBUG -o "$FLOOR" "$ROOT/bench/floor.cpp"
 

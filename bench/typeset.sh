@@ -66,18 +66,7 @@ if [[ -z ${HIGHLIGHT+set} ]]; then
 fi
 
 # --- build ------------------------------------------------------------------
-if [[ -z ${SRCFMT:-} ]]; then
-  BUILD=$ROOT/build/bench-release
-  say "building srcfmt (Release) in $BUILD ..."
-  gen=()
-  command -v ninja >/dev/null && gen=(-G Ninja)
-  cmake -S "$ROOT" -B "$BUILD" "${gen[@]}" -DCMAKE_BUILD_TYPE=Release \
-    -DSRCFMT_TESTS=OFF -DSRCFMT_BENCH=OFF >"$WORK/cmake.log" 2>&1 ||
-    { cat "$WORK/cmake.log" >&2; exit 1; }
-  cmake --build "$BUILD" --target srcfmt >>"$WORK/cmake.log" 2>&1 ||
-    { cat "$WORK/cmake.log" >&2; exit 1; }
-  SRCFMT=$BUILD/srcfmt
-fi
+. "$ROOT/bench/build_release.sh"
 SRCFMT=$(realpath "$SRCFMT")
 DEFS=$ROOT/share/srcfmtdefs
 

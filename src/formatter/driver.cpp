@@ -127,10 +127,10 @@ Step format_input(Run& run) {
   return Step::go_on;
 }
 
-// Ends the run: everything written is flushed; a failed write to standard
-// output is reported and turns the status into 1.
-int finish(Run& run, int status) {
-  if (!run.out.flush()) {
+// Flushes everything written; a failed write to standard output is
+// reported and turns the status into 1.
+int flush_output(Writer& out, int status) {
+  if (!out.flush()) {
     std::string msg = "srcfmt: error writing output: ";
     msg += std::strerror(errno != 0 ? errno : EIO);
     msg += '\n';
@@ -139,6 +139,9 @@ int finish(Run& run, int status) {
   }
   return status;
 }
+
+// Ends the run.
+int finish(Run& run, int status) { return flush_output(run.out, status); }
 
 bool prefix(const char* arg, char opt) {
   return arg[0] == '-' && arg[1] == opt;
@@ -233,14 +236,7 @@ int answer(const Request& r, const Defaults& d) {
   } else {
     status = print_check(out, set, r.file);
   }
-  if (!out.flush()) {
-    std::string msg = "srcfmt: error writing output: ";
-    msg += std::strerror(errno != 0 ? errno : EIO);
-    msg += '\n';
-    write_stderr(msg.c_str());
-    return 1;
-  }
-  return status;
+  return flush_output(out, status);
 }
 
 // What run does after an argument.

@@ -231,6 +231,16 @@ def listing_words(pages, x0, body_top):
     return "".join(text), margin
 
 
+def listing_pages(pages):
+    """The pages up to the index of procedures or the table of files."""
+    for n, (_, _, words) in enumerate(pages):
+        body = sorted((q for q in words if q[1] >= 45), key=lambda q: (q[3], q[0]))
+        first = [q[4] for q in body if q[3] - body[0][3] < 3] if body else []
+        if " ".join(first) in ("Index of procedures", "Files"):
+            return pages[:n]
+    return pages
+
+
 def expected_numbers(source, step=5):
     """Margin numbers: every step-th source line that is not a form feed
     alone (such a line has no box of its own)."""
@@ -277,6 +287,7 @@ def check_standalone(name, lang, source, engine, options=()):
     pages = words_of(os.path.join(d, tex + ".pdf"))
     x0 = 110 * 72 / 72.27
     check_boxes(pages, x0, problems)
+    pages = listing_pages(pages)
     text, margin = listing_words(pages, x0, 45)
     want = expected_chars(source, engine)
     if options:  # the title comes first; the file name (wrapped) is left out

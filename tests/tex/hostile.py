@@ -400,7 +400,7 @@ def tex_roots():
 def recorder_problems(fls, workdir, srcdir, roots):
     allowed_here = {"doc.tex", "doc.log", "doc.pdf", "doc.fls"}
     macro_files = {os.path.realpath(os.path.join(srcdir, "tex", f))
-                   for f in ("texlst.tex", "texlst.lua")}
+                   for f in ("texlst.tex", "texlstnav.tex", "texlst.lua")}
     problems = []
     pwd = workdir
     with open(fls, encoding="utf-8", errors="surrogateescape") as f:

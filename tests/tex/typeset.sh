@@ -92,6 +92,7 @@ found_text() {
     s/\n//;
     next if $_ eq "";
     next if / Page \d+$|^Page \d+$/;
+    last if /^(Index of procedures|Files)$/;  # the pages after the listing
     next if /[A-Z][a-z][a-z] \d\d \d{4} \d\d:\d\d$/;
     if (s/^\x{21AA} ?//) { $prev .= "\x01$_"; next; }
     print "$prev\n" if defined $prev;

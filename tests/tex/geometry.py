@@ -25,13 +25,14 @@ every case the check fails when
 
 Exit status 77 (skipped) when the engine or pdftotext is missing.
 """
-import html
 import os
 import re
 import shutil
 import subprocess
 import sys
 import unicodedata
+
+from pdfwords import pages_of, rows_of
 
 SRCFMT, SRC, WORK, ENGINE = sys.argv[1:5]
 ONLY = sys.argv[5:]
@@ -175,18 +176,6 @@ def same_text(expected, found):
     return None if (i, j) == (len(expected), len(found)) else (i, j)
 
 
-def words_of(pdf):
-    out = run(["pdftotext", "-bbox", pdf, "-"], ".").stdout.decode("utf-8", "replace")
-    pages = []
-    for page in re.finditer(r'<page width="([\d.]+)" height="([\d.]+)">(.*?)</page>', out, re.S):
-        words = [(float(a), float(b), float(c), float(d), html.unescape(t))
-                 for a, b, c, d, t in re.findall(
-                     r'<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">(.*?)</word>',
-                     page.group(3))]
-        pages.append((float(page.group(1)), float(page.group(2)), words))
-    return pages
-
-
 def check_boxes(pages, x0, problems):
     """Boxes on the paper, no overlaps, margin text left of x0."""
     for n, (w, h, words) in enumerate(pages, 1):
@@ -212,14 +201,7 @@ def listing_words(pages, x0, body_top):
     heads, file headers and continuation marks; and the margin words."""
     text, margin = [], []
     for w, h, words in pages:
-        rows = []
-        for q in sorted((q for q in words if q[1] >= body_top), key=lambda q: q[3]):
-            if rows and q[3] - rows[-1][0][3] < 3:
-                rows[-1].append(q)
-            else:
-                rows.append([q])
-        for row in rows:
-            row.sort()
+        for row in rows_of(words, body_top):
             line = " ".join(q[4] for q in row)
             if re.search(r"[A-Z][a-z][a-z] \d\d \d{4} \d\d:\d\d$", line):
                 continue
@@ -284,7 +266,7 @@ def check_standalone(name, lang, source, engine, options=()):
     status, bad = tex_run(d, tex, engine)
     if status != 0 or bad:
         return ["%s exit %d: %s" % (engine, status, "; ".join(bad[:5]))]
-    pages = words_of(os.path.join(d, tex + ".pdf"))
+    pages = pages_of(os.path.join(d, tex + ".pdf"))
     x0 = 110 * 72 / 72.27
     check_boxes(pages, x0, problems)
     pages = listing_pages(pages)
@@ -352,7 +334,7 @@ def check_document(name, fname, doc, parts, engine):
     if status != 0 or bad:
         return ["%s exit %d: %s" % (engine, status, "; ".join(bad[:5]))]
     problems = []
-    pages = words_of(os.path.join(d, job + ".pdf"))
+    pages = pages_of(os.path.join(d, job + ".pdf"))
     body = [q for _, _, ws in pages for q in ws]
     x0 = min(q[0] for q in body if q[4] == "listing-c.c")
     # The page number at the foot is not part of the text.

@@ -36,12 +36,13 @@ Exit status 77 (skipped) when the engine, pdftotext or mutool is missing,
 or no case runs under the engine.
 """
 import codecs
-import html
 import os
 import re
 import shutil
 import subprocess
 import sys
+
+from pdfwords import pages_of, rows_of
 
 SRCFMT, SRC, WORK, ENGINE = sys.argv[1:5]
 ONLY = sys.argv[5:]
@@ -127,25 +128,8 @@ def tex_run(cwd, job, problems):
 
 
 def words_of(pdf):
-    out = run(["pdftotext", "-bbox", pdf, "-"], ".").stdout.decode("utf-8", "replace")
-    pages = []
-    for page in re.finditer(r"<page [^>]*>(.*?)</page>", out, re.S):
-        pages.append([(float(a), float(b), float(c), float(d), html.unescape(t))
-                      for a, b, c, d, t in re.findall(
-                          r'<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">(.*?)</word>',
-                          page.group(1))])
-    return pages
-
-
-def rows_of(words, top=45):
-    """Words below the running head in rows (same baseline), left to right."""
-    rows = []
-    for q in sorted((q for q in words if q[1] >= top), key=lambda q: q[3]):
-        if rows and q[3] - rows[-1][0][3] < 3:
-            rows[-1].append(q)
-        else:
-            rows.append([q])
-    return [sorted(r) for r in rows]
+    """Per page, the words with their boxes."""
+    return [words for _, _, words in pages_of(pdf)]
 
 
 def outline_of(pdf):
@@ -235,7 +219,7 @@ def check_document(name, kind, detail, d):
         procs_of.append([unescape(p) for p in re.findall(rb"\\Proc\{((?:\\.|[^}\\])*)\}", part)])
     heads, margin, index_rows, file_rows, section = [], [], [], [], None
     for n, words in enumerate(pages, 1):
-        for row in rows_of(words):
+        for row in rows_of(words, 45):
             text = " ".join(q[4] for q in row)
             if text in ("Index of procedures", "Files"):
                 section = text

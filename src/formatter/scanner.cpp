@@ -3,7 +3,8 @@
 // Order of work for a line (putScp and its steps below):
 //   1. The procedure pattern is tried once on the whole line (unless a
 //      comment or string is open, or keyword marking is off); a match writes
-//      "\Proc{name}" before any text and pushes the name.
+//      "\Proc{name}" before any text and pushes the name.  With the "pc"
+//      flag a line that begins with a comment (after blanks) is not tried.
 //   2. Then, from the scan position s until the end of the text:
 //      - if a comment, string or character literal is open, its end pattern
 //        is searched; the text up to and including the end delimiter is
@@ -289,10 +290,39 @@ void reset_scan(ScanState& st, re::MatchContext& mc) {
   st.psptr = -1;
 }
 
+// Whether a comment starts the line `s`, after its leading blanks and tabs
+// (the "pc" flag): a comment start of any kind whose match begins there or
+// within those blanks.  Leaves the matcher's escape state as it was.
+bool begins_with_comment(Job& job, const char* s) {
+  const LanguageDef& lang = job.lang;
+  const char* first = s;
+  while (*first == ' ' || *first == '\t') ++first;
+  const bool escaped = job.mc.escaped;
+  auto starts_line = [&](const re::Pattern* p) {
+    if (p == nullptr) return false;
+    const char* b = nullptr;
+    const char* e = re::expmatch(job.mc, s, p, &b, nullptr);
+    return e != nullptr && e != b && b <= first;
+  };
+  bool found = starts_line(opt(lang.l_combeg)) || starts_line(opt(lang.l_acmbeg));
+  for (const ExtraKind& kind : lang.l_extra) {
+    if (found) break;
+    if (kind.comment) found = starts_line(&kind.begin);
+  }
+  job.mc.escaped = escaped;
+  return found;
+}
+
 bool isproc(Job& job, const char* s) {
   job.st.pname[0] = '\0';
   if (job.lang.l_toplex && job.st.blklevel != 0) return false;
-  return re::expmatch(job.mc, s, opt(job.lang.l_prcbeg), nullptr, job.st.pname) != nullptr;
+  if (re::expmatch(job.mc, s, opt(job.lang.l_prcbeg), nullptr, job.st.pname) == nullptr)
+    return false;
+  if (job.lang.l_notcomm && begins_with_comment(job, s)) {  // tested only on a match: rare
+    job.st.pname[0] = '\0';
+    return false;
+  }
+  return true;
 }
 
 void putScp(Job& job, const char* os) {

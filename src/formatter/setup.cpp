@@ -173,6 +173,7 @@ SetupResult setup_language(Settings& set, LanguageDef& lang, defs::ReportFn repo
   read_word_fields(reader, lang);
   lang.l_onecase = reader.tgetflag("oc");
   lang.l_toplex = reader.tgetflag("tl");
+  lang.l_notcomm = reader.tgetflag("pc");
   build_keyword_index(lang);
   return SetupResult::ok;
 }

@@ -62,6 +62,7 @@ struct LanguageDef {
   std::optional<re::Pattern> l_blkend;  // block end
   bool l_onecase = false;               // the language ignores case
   bool l_toplex = false;                // procedures only outside blocks
+  bool l_notcomm = false;               // no procedure on a line that begins with a comment
   KeywordIndex kwindex;                 // l_keywds arranged for iskw
   // The kinds of c1..c9 then s1..s9 that have a start pattern, in that
   // order (the order they are searched and rank in at the same position).

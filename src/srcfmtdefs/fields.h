@@ -39,6 +39,7 @@ inline constexpr FieldInfo kFields[] = {
     {"be", FieldKind::kPattern, "block end"},
     {"oc", FieldKind::kFlag, "the language ignores case"},
     {"tl", FieldKind::kFlag, "procedures only outside all blocks"},
+    {"pc", FieldKind::kFlag, "no procedure on a line that begins with a comment"},
     {"fn", FieldKind::kFileNames, "file names of the language (--auto)"},
     {"c1", FieldKind::kPattern, "comment kind 1: start"},
     {"C1", FieldKind::kPattern, "comment kind 1: end"},

@@ -248,16 +248,19 @@ def source_files(work, src, notes):
         _, repo, commit, globs = src
         gitdir = os.path.join(MIRROR, repo.replace("/", "+"), "repo")
         dest = os.path.join(work, "unpacked", repo.replace("/", "+") + "@" + commit[:12])
-        if not os.path.isdir(dest):
-            ok = subprocess.run(["git", "--git-dir", gitdir, "cat-file", "-e", commit + "^{commit}"],
-                                capture_output=True).returncode == 0
-            if not ok:
-                notes.append(f"repository {repo} at {commit} is not in {MIRROR} (fetch it first)")
-                return None, []
+        # The files the globs name that are not unpacked yet (all of them
+        # the first time; later, those of globs added to the manifest since).
+        ok = subprocess.run(["git", "--git-dir", gitdir, "cat-file", "-e", commit + "^{commit}"],
+                            capture_output=True).returncode == 0
+        if not ok and not os.path.isdir(dest):
+            notes.append(f"repository {repo} at {commit} is not in {MIRROR} (fetch it first)")
+            return None, []
+        if ok:
             names = subprocess.run(["git", "--git-dir", gitdir, "ls-tree", "-r", "--name-only", commit],
                                    capture_output=True, text=True, check=True).stdout.splitlines()
             pats = [glob_regex(g) for g in globs]
-            names = [n for n in names if any(p.fullmatch(n) for p in pats)]
+            names = [n for n in names if any(p.fullmatch(n) for p in pats)
+                     and not os.path.exists(os.path.join(dest, n))]
             # One file at a time: a snapshot may lack its largest files.
             for n in names:
                 r = subprocess.run(["git", "--git-dir", gitdir, "cat-file", "blob", f"{commit}:{n}"],

@@ -71,6 +71,8 @@ CASES = {
     "long-output-line": ("c", ("int a;\n" + " ".join("w%d = f(x);" % i for i in range(30000))
                                + "\nint b;\n").encode()),
     "far-tabs": ("c", ("\t" * 300 + "far\nint a;\n" + "x\t" * 60 + "end\n").encode()),
+    # a long line of more tab pieces than are taken apart one group level each
+    "tab-pieces-300": ("c", ("\t".join("t%d" % i for i in range(300)) + "\nint a;\n").encode()),
     "latin1": ("c", b"/* caf\xe9, na\xefve, Stra\xdfe */\nchar *s = \"\xe0 bient\xf4t\";\n"),
     "utf8": ("c", ("/* caf\u00e9, na\u00efve, Stra\u00dfe, \u0141\u00f3d\u017a, "
                    "\u0152uvre, \u00c6r\u00f8 */\nchar *s = \"\u00e0 bient\u00f4t, "

@@ -73,6 +73,14 @@ CASES = {
     "far-tabs": ("c", ("\t" * 300 + "far\nint a;\n" + "x\t" * 60 + "end\n").encode()),
     # a long line of more tab pieces than are taken apart one group level each
     "tab-pieces-300": ("c", ("\t".join("t%d" % i for i in range(300)) + "\nint a;\n").encode()),
+    # numbered lines (every fifth) that wrap into 2, 3 and 6 lines, need the
+    # second setting, and hold tabs: the number stays on their first line
+    "wrapped-numbered": ("c", "".join(
+        {5: "int a = 1; /* " + "word " * 30 + "*/\n",
+         10: "int b = 2; /* " + "word " * 50 + "*/\n",
+         15: "int c = 3; /* " + "word " * 110 + "*/\n",
+         20: "char *d = \"" + "d" * 300 + "\";\n",
+         25: "e\t" * 70 + "\n"}.get(i, "int v%d;\n" % i) for i in range(1, 28)).encode()),
     "latin1": ("c", b"/* caf\xe9, na\xefve, Stra\xdfe */\nchar *s = \"\xe0 bient\xf4t\";\n"),
     "utf8": ("c", ("/* caf\u00e9, na\u00efve, Stra\u00dfe, \u0141\u00f3d\u017a, "
                    "\u0152uvre, \u00c6r\u00f8 */\nchar *s = \"\u00e0 bient\u00f4t, "

@@ -299,8 +299,9 @@ def check_document(name, kind, detail, d):
     return problems
 
 
-# A C file for the marked lines: line 30 wraps to three output lines.
-MARKED_C = b"".join((b"int v30 = " + b" + ".join(b"value%d" % k for k in range(60)) + b";"
+# A C file for the marked lines: line 30 (after a tab: set in pieces,
+# which a line that wraps takes apart) wraps to seven output lines.
+MARKED_C = b"".join((b"\tint v30 = " + b" + ".join(b"value%d" % k for k in range(60)) + b";"
                      if n == 30 else b"int v%d = %d;" % (n, n)) + b"\n" for n in range(1, 121))
 
 

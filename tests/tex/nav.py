@@ -25,6 +25,13 @@ pdflatex, lualatex and xelatex).  A document of its own fails when
   - the table of files does not give every file with the page of its
     header and its number of source lines.
 
+A document of its own with marked lines (highlight= in \\texlstsetup:
+lines that wrap to seven, two and three output lines, the first line of
+page 2) fails when any word stands
+elsewhere than without the marking, or an output line of a marked line
+(the continuation lines of the one that wraps too) is not shaded up to
+the right end of the text, or a line after it is.
+
 An excerpt document fails when a listing does not hold exactly the lines
 asked for (text, in order), the first line of each range and every fifth
 line numbered as in the source, a vertical ellipsis (U+22EE) between two
@@ -93,6 +100,7 @@ CASES = {
     "no-procedures": (("pdftex", "luatex"), "noprocs", ()),
     "excerpts-plain": (("pdftex", "luatex"), "excerpts", PLAIN_DOC),
     "excerpts-latex": (("pdflatex", "lualatex", "xelatex"), "excerpts", LATEX_DOC),
+    "marked-lines": (("pdftex", "luatex"), "marked", ()),
 }
 
 LINKS_JS = """var doc = new PDFDocument(scriptArgs[0]);
@@ -292,15 +300,96 @@ def check_document(name, kind, detail, d):
     return problems
 
 
+# A C file for the marked lines: line 30 (after a tab: set in pieces,
+# which a line that wraps takes apart) wraps to seven output lines, line 40
+# to two and line 50 to three (each number of lines goes its own way).
+MARKED_WRAPS = {30: (60, 7), 40: (14, 2), 50: (24, 3)}  # line: (values, output lines)
+MARKED_C = b"".join((b"\tint v%d = " % n + b" + ".join(b"value%d" % k for k in range(MARKED_WRAPS[n][0]))
+                     + b";" if n in MARKED_WRAPS else b"int v%d = %d;" % (n, n)) + b"\n"
+                    for n in range(1, 121))
+
+
+def grey_at(pdf, d, page, points):
+    """The grey (0-255) of page's pixels at 72 dpi, at (x, y) points."""
+    out = run(["pdftoppm", "-r", "72", "-gray", "-f", str(page), "-l", str(page), pdf], d).stdout
+    m = re.match(rb"P5\s+(\d+)\s+(\d+)\s+255\s", out)
+    width, pixels = int(m.group(1)), out[m.end():]
+    return [pixels[int(y) * width + int(x)] for x, y in points]
+
+
+def srcfmt_c(d, name, source):
+    """srcfmt's output for one C file written to d, or None."""
+    with open(os.path.join(d, name), "wb") as f:
+        f.write(source)
+    r = run([SRCFMT, "-d", DEFS, "-lc", name], d)
+    return r.stdout if r.returncode == 0 and not r.stderr else None
+
+
+def check_marked(name, d):
+    """Marked lines in a document of its own: the same words in the same
+    places as without the marking; every output line of a marked line
+    shaded, the lines after them not."""
+    problems = []
+    tex = srcfmt_c(d, "marked.c", MARKED_C)
+    if tex is None:
+        return ["srcfmt failed"]
+    runs, top2 = {}, None
+    for job in ("plain", "marked"):
+        setup = b""
+        if job == "marked":  # line 30 and the first line of page 2 (of the plain run)
+            setup = b"\\def\\texlstsetup{\\texlstset{highlight={30,40,50,%d}}}" % top2
+        with open(os.path.join(d, job + ".tex"), "wb") as f:
+            f.write(setup + tex)
+        tex_run(d, job, problems)
+        if problems:
+            return problems
+        runs[job] = words_of(os.path.join(d, job + ".pdf"))
+        if top2 is None:
+            first = next(" ".join(q[4] for q in row) for row in rows_of(runs[job][1], 40)
+                         if any(q[4] == "int" for q in row))
+            top2 = int(re.search(r"v(\d+)", first).group(1))
+    # (pdftex writes positions to 0.001pt; a literal that starts a new text
+    # object can round them the other way)
+    moved = [(n + 1, a, b) for n, (pa, pb) in enumerate(zip(runs["plain"], runs["marked"]))
+             for a, b in zip(pa, pb) if a[4] != b[4] or max(abs(x - y) for x, y in zip(a[:4], b[:4])) > .01]
+    if moved or [len(p) for p in runs["marked"]] != [len(p) for p in runs["plain"]]:
+        problems.append("marking moves words: %s" % moved[:3])
+    pdf = os.path.join(d, "marked.pdf")
+    right = max(q[2] for q in runs["marked"][0] if re.fullmatch(r"\d\d:\d\d", q[4]))
+    for n, words in enumerate(runs["marked"], 1):
+        rows = rows_of(words, 0)
+        texts = [" ".join(q[4] for q in row) for row in rows]
+        want = []  # (row, shaded)
+        for i, t in enumerate(texts):
+            m = re.search(r"int v(\d+) ", t)
+            if not m:
+                continue
+            line = int(m.group(1))
+            if line in MARKED_WRAPS:  # and its continuation lines
+                j = i + 1
+                while j < len(texts) and "int v" not in texts[j]:
+                    j += 1
+                if j - i != MARKED_WRAPS[line][1]:
+                    problems.append("line %d takes %d output lines, not %d"
+                                    % (line, j - i, MARKED_WRAPS[line][1]))
+                want += [(k, True) for k in range(i, j)] + [(j, False)]
+            elif line == top2:
+                want += [(i, True), (i + 1, False)]
+        pts = [(right - 3, (rows[i][0][1] + rows[i][0][3]) / 2) for i, _ in want]
+        for (i, shaded), grey in zip(want, grey_at(pdf, d, n, pts)):
+            if (grey < 245) != shaded:
+                problems.append("page %d, row %r %s (grey %d)" % (n, texts[i][:30],
+                                "not shaded" if shaded else "shaded", grey))
+    return problems
+
+
 def check_excerpts(name, doc, d):
     problems = []
-    with open(os.path.join(d, "excerpt.c"), "wb") as f:
-        f.write(EXCERPT_C)
-    r = run([SRCFMT, "-d", DEFS, "-lc", "excerpt.c"], d)
-    if r.returncode != 0 or r.stderr:
-        return ["srcfmt failed: " + r.stderr.decode()[:200]]
+    tex = srcfmt_c(d, "excerpt.c", EXCERPT_C)
+    if tex is None:
+        return ["srcfmt failed"]
     with open(os.path.join(d, "excerpt.tex"), "wb") as f:
-        f.write(r.stdout)
+        f.write(tex)
     with open(os.path.join(d, "doc.tex"), "w") as f:
         f.write(doc)
     log, written = tex_run(d, "doc", problems)
@@ -335,9 +424,6 @@ def check_excerpts(name, doc, d):
         problems.append("%d listings, expected %d" % (len(listings), len(EXCERPTS)))
     # Marked lines (18 and 20 of the second listing): shaded up to the
     # right end of the text (where the header's date ends), line 19 not.
-    out = run(["pdftoppm", "-r", "72", "-gray", "-f", "1", "-l", "1", os.path.join(d, "doc.pdf")], d).stdout
-    m = re.match(rb"P5\s+(\d+)\s+(\d+)\s+255\s", out)
-    width, pixels = int(m.group(1)), out[m.end():]
     rows = rows_of(pages[0], 0)
     right = max(q[2] for row in rows for q in row if re.fullmatch(r"\d\d:\d\d", q[4]))
     for n, shaded in ((18, True), (19, False), (20, True)):
@@ -346,8 +432,7 @@ def check_excerpts(name, doc, d):
         if row is None:
             problems.append("line %d not found" % n)
             continue
-        y = int((row[0][1] + row[0][3]) / 2)
-        grey = pixels[y * width + int(right) - 3]
+        grey = grey_at(os.path.join(d, "doc.pdf"), d, 1, [(right - 3, (row[0][1] + row[0][3]) / 2)])[0]
         if (grey < 245) != shaded:
             problems.append("line %d %s at the right end of the text (grey %d)"
                             % (n, "not shaded" if shaded else "shaded", grey))
@@ -382,6 +467,8 @@ def main():
         os.makedirs(d)
         if kind == "excerpts":
             problems = check_excerpts(name, detail, d)
+        elif kind == "marked":
+            problems = check_marked(name, d)
         else:
             problems = check_document(name, kind, detail, d)
         if problems:

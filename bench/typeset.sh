@@ -13,6 +13,9 @@
 #             least any listing macro can do; same page and font size as
 #             texlst
 #   texlst    srcfmt -lc, then pdftex with TEXINPUTS=$TEXLST_DIR
+#   nonav     the same without the PDF outline, the index of procedures and
+#             the table of files (\texlstset{outline=false,index=false,
+#             files=false} in \texlstsetup): what those cost
 #   base      (when TEXLST_BASE is set) the same srcfmt output through the
 #             texlst.tex in TEXLST_BASE, to compare two versions side by side
 #   highlight highlight -S c -O tex --include-style, then pdftex
@@ -133,6 +136,9 @@ prepare() {
   write_floor "$dir/floor"
   (cd "$WORK" && "$SRCFMT" -d "$DEFS" -lc "$text.c") >"$dir/texlst/doc.tex" 2>"$dir/srcfmt.err" ||
     die "srcfmt failed on $text.c: $(head -c 300 "$dir/srcfmt.err")"
+  mkdir -p "$dir/nonav"
+  { printf '%s\n' '\def\texlstsetup{\texlstset{outline=false,index=false,files=false}}'
+    cat "$dir/texlst/doc.tex"; } >"$dir/nonav/doc.tex"
   if [[ -n $TEXLST_BASE ]]; then
     mkdir -p "$dir/base"
     cp "$dir/texlst/doc.tex" "$dir/base/doc.tex"
@@ -144,12 +150,12 @@ prepare() {
   fi
 }
 
-CONTENDERS=(floor texlst)
+CONTENDERS=(floor texlst nonav)
 [[ -n $TEXLST_BASE ]] && CONTENDERS+=(base)
 [[ -n $HIGHLIGHT ]] && CONTENDERS+=(highlight)
 texinputs() {
   case $1 in
-    texlst) echo "$TEXLST_DIR:" ;;
+    texlst | nonav) echo "$TEXLST_DIR:" ;;
     base) echo "$TEXLST_BASE:" ;;
     *) echo ":" ;;
   esac
@@ -191,7 +197,7 @@ for ((r = 0; r < RUNS; r++)); do
   for text in "${TEXTS[@]}"; do
     for ((j = 0; j < n; j++)); do
       # Forward in even rounds, backward in odd ones: neighbours in the list
-      # (floor and texlst, texlst and base) always run next to each other.
+      # (floor and texlst, texlst and nonav) always run next to each other.
       if ((r % 2)); then c=${CONTENDERS[$((n - 1 - j))]}; else c=${CONTENDERS[$j]}; fi
       [[ ${T[$text,$c]:-} == fail ]] && continue
       s=$(run "$text" "$c")
@@ -243,6 +249,11 @@ for text in "${TEXTS[@]}"; do
   done
 done
 echo "(wall s, CPU s: medians; best s: the fastest run; / floor: the median of the rounds' ratios)"
+echo
+for text in "${TEXTS[@]}"; do
+  echo "$text: texlst / nonav = $(ratio T "$text" texlst nonav) wall, $(ratio C "$text" texlst nonav) CPU" \
+    "(the outline, index and table of files)"
+done
 if [[ -n $TEXLST_BASE ]]; then
   echo
   for text in "${TEXTS[@]}"; do

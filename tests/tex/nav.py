@@ -19,7 +19,8 @@ pdflatex, lualatex and xelatex).  A document of its own fails when
     at the page of its header, a procedure at the page where its name
     stands in the margin of its first line (pdftotext -bbox);
   - the index does not list every procedure once, in alphabetical order
-    (ASCII letters folded), with its file and that page, each entry
+    (ASCII letters folded), with its file (no file column when there is
+    one file) and that page, each entry
     linked to that page (mutool run: the page's links); or there is an
     index though the option index=false or no procedure;
   - the table of files does not give every file with the page of its
@@ -95,6 +96,7 @@ HOSTILE_C = b"int f(void)\n{\n\treturn 1;\n}\n\nint g(void)\n{\n\treturn 2;\n}\n
 CASES = {
     "examples": (("pdftex", "luatex"), "examples", ()),
     "examples-no-index": (("pdftex",), "examples", ("-h", "no index")),
+    "one-file": (("pdftex", "luatex"), "one-file", ()),
     "hostile-names": (("pdftex", "luatex"), "hostile", ()),
     "hostile-names-byte": (("pdftex",), "hostile-byte", ()),
     "no-procedures": (("pdftex", "luatex"), "noprocs", ()),
@@ -191,6 +193,8 @@ def check_document(name, kind, detail, d):
             files.append((f.encode(), open(os.path.join(SRC, "examples", f), "rb").read()))
     elif kind.startswith("hostile"):
         files = [(n, HOSTILE_C) for n in HOSTILE]
+    elif kind == "one-file":
+        files = [(b"matrix.rs", open(os.path.join(SRC, "examples", "matrix.rs"), "rb").read())]
     else:
         files = [(b"one.c", b"/* no procedure */\nint x;\n"), (b"two.c", b"int y;\n")]
     args = [SRCFMT, "-d", DEFS] + list(detail)
@@ -276,8 +280,12 @@ def check_document(name, kind, detail, d):
         problems.append("index: %d rows, expected %s" % (len(index_rows), "some" if has_index else "none"))
     if has_index:
         expect = sorted(procs, key=lambda p: fold(p[0]))
-        got = [(" ".join(q[4] for q in row[:-2]), row[-2][4], int(row[-1][4]) if row[-1][4].isdigit() else None)
-               for _, row in index_rows]
+        if len(files) > 1:
+            got = [(" ".join(q[4] for q in row[:-2]), row[-2][4], int(row[-1][4]) if row[-1][4].isdigit() else None)
+                   for _, row in index_rows]
+        else:  # one file: no file column
+            got = [(" ".join(q[4] for q in row[:-1]), files[0][0].decode(), int(row[-1][4]) if row[-1][4].isdigit() else None)
+                   for _, row in index_rows]
         exp = [(p, files[j][0].decode("utf-8", "replace"), page) for p, j, page in expect]
         if kind.startswith("hostile"):  # the file column: shortened, with blanks
             got = [(g[0].split(" ")[0], None, g[2]) for g in got]

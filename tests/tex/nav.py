@@ -280,12 +280,10 @@ def check_document(name, kind, detail, d):
         problems.append("index: %d rows, expected %s" % (len(index_rows), "some" if has_index else "none"))
     if has_index:
         expect = sorted(procs, key=lambda p: fold(p[0]))
-        if len(files) > 1:
-            got = [(" ".join(q[4] for q in row[:-2]), row[-2][4], int(row[-1][4]) if row[-1][4].isdigit() else None)
-                   for _, row in index_rows]
-        else:  # one file: no file column
-            got = [(" ".join(q[4] for q in row[:-1]), files[0][0].decode(), int(row[-1][4]) if row[-1][4].isdigit() else None)
-                   for _, row in index_rows]
+        cols = 2 if len(files) > 1 else 1  # file and page; one file: no file column
+        got = [(" ".join(q[4] for q in row[:-cols]), row[-2][4] if cols == 2 else files[0][0].decode(),
+                int(row[-1][4]) if row[-1][4].isdigit() else None)
+               for _, row in index_rows]
         exp = [(p, files[j][0].decode("utf-8", "replace"), page) for p, j, page in expect]
         if kind.startswith("hostile"):  # the file column: shortened, with blanks
             got = [(g[0].split(" ")[0], None, g[2]) for g in got]

@@ -51,6 +51,13 @@ def lines(n, fmt):
     return "".join(fmt % (i, i) for i in range(1, n + 1))
 
 
+ACCENT_LETTERS = ("\u017b\u017c\u0116\u0117\u010a\u010b\u0120\u0121\u0130\u0150\u0151\u0170\u0171"
+                  "\u00c7\u00e7\u015e\u015f\u0162\u0163\u0136\u0137\u013b\u013c\u0145\u0146\u0156\u0157"
+                  "\u0104\u0105\u0118\u0119\u012e\u012f\u0172\u0173\u0218\u0219\u021a\u021b")
+ACCENTS = ("/* " + ACCENT_LETTERS + "| */\nchar *s = \"" + ACCENT_LETTERS + "|\";\n").encode()
+CEDILLAS = sum(ACCENT_LETTERS.count(c) for c in "\u00c7\u00e7\u015e\u015f\u0162\u0163\u0136\u0137"
+               "\u013b\u013c\u0145\u0146\u0156\u0157")
+
 # Standalone cases: name -> (language, source bytes[, srcfmt options]).
 CASES = {
     "long-noblank": ("c", ("x" * 300 + "\nint after;\n").encode()),
@@ -87,6 +94,11 @@ CASES = {
                    "\u20ac 5, \u2200x\";\nint \u00fc;\n").encode()),
     "long-name-" + "n" * 150: ("c", b"int f(void)\n{\n\treturn 0;\n}\n",
                               ["-h", "A title long enough to need more than one line: " * 4]),
+    # letters with an accent from another font or a mark below: one column
+    # each, in black and white and in colour (a colour change between an
+    # accent and its letter once set the accent on its own)
+    "accents": ("c", ACCENTS),
+    "accents-color": ("c", ACCENTS),
     "printable": ("c", ("/* " + PRINTABLE.replace("*/", "* /") + " */\n"
                         'char *s = "' + c_escaped(PRINTABLE) + '";\n'
                         "int x = a & b, y = $z;\n").encode()),
@@ -272,6 +284,8 @@ def check_standalone(name, lang, source, engine, options=()):
             return None  # srcfmt of this version writes such bytes raw
     tex = name[:40] + "-" + engine
     with open(os.path.join(d, tex + ".tex"), "wb") as f:
+        if name.endswith("-color"):
+            f.write(b"\\def\\texlstsetup{\\texlstset{color}}\n")
         f.write(r.stdout)
     status, bad = tex_run(d, tex, engine)
     if status != 0 or bad:
@@ -306,12 +320,53 @@ def check_standalone(name, lang, source, engine, options=()):
         for k, (got, exp) in enumerate(zip(heads, want_heads), 1):
             if not re.search(r"\b%s( Page|$)" % re.escape(exp), got):
                 problems.append("page %d head %r, expected %r" % (k, got, exp))
+    if name.startswith("accents"):
+        problems += check_accents(os.path.join(d, tex + ".pdf"), source, d)
     if name == "printable":
         xml = run(["pdftohtml", "-xml", "-i", "-stdout", os.path.join(d, tex + ".pdf")], d).stdout.decode()
         fonts = dict(re.findall(r'<fontspec id="(\d+)" size="[^"]*" family="([^"]*)"', xml))
         for font, t in re.findall(r'<text [^>]*font="(\d+)"[^>]*>(.*?)</text>', xml):
             if "CMITT" in fonts.get(font, "").upper() and re.search(r"&amp;|\$", t):
                 problems.append("'&' or '$' set in %s: %r" % (fonts[font], t))
+    return problems
+
+
+def check_accents(pdf, source, d):
+    """Each letter of the accents case takes one column: the "|" after them
+    is where the columns put it.  Under pdftex (the letters built from cmtt)
+    a cedilla hangs from its letter's baseline (\\accent would raise it into
+    a capital), and only the cedilla letters have one (the ogonek is drawn)."""
+    if not shutil.which("mutool"):
+        return ["mutool is not installed"]
+    trace = run(["mutool", "draw", "-F", "trace", "-o", "-", pdf, "1"], d).stdout.decode("utf-8", "replace")
+    glyphs = []  # (character, x, y, advance in points)
+    for span in re.finditer(r'<span [^>]*trm="([-\d.]+) [^>]*>(.*?)</span>', trace, re.S):
+        size = float(span.group(1))
+        for g in re.finditer(r'<g unicode="([^"]*)" [^>]*x="([-\d.]+)" y="([-\d.]+)" adv="([-\d.]+)"',
+                             span.group(2)):
+            glyphs.append((g.group(1), float(g.group(2)), float(g.group(3)), float(g.group(4)) * size))
+    problems = []
+    baselines = []
+    for line in source.decode().splitlines():
+        col = line.index("|")
+        bars = [g for g in glyphs if g[0] == "|"]
+        if not bars:
+            return ["no '|' glyph in the PDF"]
+        bar = bars.pop(0)
+        glyphs.remove(bar)
+        baselines.append(bar[2])
+        on_line = [g for g in glyphs if abs(g[2] - bar[2]) < 0.01]
+        start = min(g[1] for g in on_line)
+        if abs(bar[1] - start - col * bar[3]) > 0.05:
+            problems.append("'|' of %r at %.2f pt from the line's start, expected %.2f (column %d)"
+                            % (line[:12], bar[1] - start, col * bar[3], col))
+    if not LUA:
+        cedillas = [g for g in glyphs if g[0] == "\u00b8"]
+        raised = [g for g in cedillas if not any(abs(g[2] - y) < 0.01 for y in baselines)]
+        if raised:
+            problems.append("%d cedillas off their letters' baseline" % len(raised))
+        if len(cedillas) != 2 * CEDILLAS:
+            problems.append("%d cedilla glyphs, expected %d" % (len(cedillas), 2 * CEDILLAS))
     return problems
 
 

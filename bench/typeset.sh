@@ -39,6 +39,11 @@
 #   BENCH_DIR=dir    work folder (default: build/typeset-run in the clone)
 #   CORPUS_MB=32, INCLUDE_DIR=/usr/include   as for bench/corpus.sh
 #   LIMIT=60         seconds any one TeX run may take
+#   INSTRUCTIONS=1   also count the instructions of one run of texlst, nonav
+#                    (and base) on each text under valgrind's callgrind and
+#                    print their ratios: the same on every run, where the wall
+#                    clock of a busy machine cannot tell 5 % from 6 % (about
+#                    3 minutes more)
 #
 # About 30 s with the defaults, and a build.  A measuring tool, not a test:
 # it never fails on a figure, only when it cannot run at all.  Results are
@@ -259,4 +264,31 @@ if [[ -n $TEXLST_BASE ]]; then
   for text in "${TEXTS[@]}"; do
     echo "$text: texlst / base = $(ratio T "$text" texlst base) wall, $(ratio C "$text" texlst base) CPU"
   done
+fi
+
+# --- instruction counts (INSTRUCTIONS=1) ----------------------------------------
+# insns TEXT CONTENDER: millions of instructions of one pdftex run, or "-".
+insns() {
+  local dir=$WORK/$1/$2
+  TEXINPUTS=$(texinputs "$2") env -C "$dir" valgrind --tool=callgrind --callgrind-out-file=/dev/null \
+    pdftex -interaction=batchmode doc.tex 2>&1 >/dev/null </dev/null |
+    awk '/refs:/ { gsub(",", "", $NF); printf "%.1f\n", $NF / 1e6; n++ } END { if (!n) print "-" }'
+}
+if [[ ${INSTRUCTIONS:-} == 1 ]]; then
+  if ! command -v valgrind >/dev/null; then
+    say "note: valgrind is not installed (Debian: apt-get install valgrind): no instruction counts"
+  else
+    echo
+    echo "instructions of one run (callgrind), millions:"
+    for text in "${TEXTS[@]}"; do
+      declare -A I=()
+      for c in texlst nonav ${TEXLST_BASE:+base}; do I[$c]=$(insns "$text" "$c"); done
+      line="$text: texlst ${I[texlst]}, nonav ${I[nonav]}"
+      [[ -n $TEXLST_BASE ]] && line+=", base ${I[base]}"
+      if [[ ${I[texlst]} != - && ${I[nonav]} != - ]]; then
+        line+="; texlst / nonav = $(awk -v a="${I[texlst]}" -v b="${I[nonav]}" 'BEGIN { printf "%.4f", a / b }')"
+      fi
+      echo "$line"
+    done
+  fi
 fi

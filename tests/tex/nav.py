@@ -91,12 +91,22 @@ COMMENT_LINES = {3, 4, 9, 1}
 HOSTILE = [b"paren(s) \\back)slash%pct{brace}.c", b"$dollar#hash&amp~tilde^caret_.c",
            "caf\u00e9-\u65e5\u672c.c".encode(), b"bad\xff\xfe-\xc3(.c"]
 HOSTILE_C = b"int f(void)\n{\n\treturn 1;\n}\n\nint g(void)\n{\n\treturn 2;\n}\n"
+# Names for the index's order: the sort packs the first four characters
+# into an integer and compares the rest as a string when those are equal;
+# so names that share four characters and differ later (in case, by "_",
+# by length), names shorter than four, a name that starts another, a name
+# twice and upper case in the first four.
+SORT_NAMES = [b"abcdZx", b"abcd_", b"ab", b"abcdza", b"Abcd", b"abcdE", b"a", b"abcde", b"ABCDz",
+              b"abc", b"abcd", b"abcd9", b"ab_c", b"abcd", b"tt_uart_put", b"tt_uart_get", b"TT_Uart",
+              b"tt_u", b"tt_uart_getc", b"tt_ua", b"zz", b"abcdZ", b"Ab", b"tt_uarT_put", b"b1", b"B"]
+SORT_C = b"".join(b"int %s(void)\n{\n\treturn %d;\n}\n\n" % (n, k) for k, n in enumerate(SORT_NAMES))
 
 # name: (engines, kind, detail)
 CASES = {
     "examples": (("pdftex", "luatex"), "examples", ()),
     "examples-no-index": (("pdftex",), "examples", ("-h", "no index")),
     "one-file": (("pdftex", "luatex"), "one-file", ()),
+    "sort-names": (("pdftex", "luatex"), "sort", ()),
     "hostile-names": (("pdftex", "luatex"), "hostile", ()),
     "hostile-names-byte": (("pdftex",), "hostile-byte", ()),
     "no-procedures": (("pdftex", "luatex"), "noprocs", ()),
@@ -193,6 +203,8 @@ def check_document(name, kind, detail, d):
             files.append((f.encode(), open(os.path.join(SRC, "examples", f), "rb").read()))
     elif kind.startswith("hostile"):
         files = [(n, HOSTILE_C) for n in HOSTILE]
+    elif kind == "sort":
+        files = [(b"names.c", SORT_C)]
     elif kind == "one-file":
         files = [(b"matrix.rs", open(os.path.join(SRC, "examples", "matrix.rs"), "rb").read())]
     else:

@@ -101,6 +101,11 @@ SORT_NAMES = [b"abcdZx", b"abcd_", b"ab", b"abcdza", b"Abcd", b"abcdE", b"a", b"
               b"tt_u", b"tt_uart_getc", b"tt_ua", b"zz", b"abcdZ", b"Ab", b"tt_uarT_put", b"b1", b"B"]
 SORT_C = b"".join(b"int %s(void)\n{\n\treturn %d;\n}\n\n" % (n, k) for k, n in enumerate(SORT_NAMES))
 
+# A procedure whose first line needs the second setting (a word longer than
+# the line): set twice, it was once noted twice, on that line and the next.
+LONG_FIRST_C = (b"int f(int v) /* " + b"x" * 120 + b" */\n{\n\treturn v;\n}\n\n"
+                b"int g(void)\n{\n\treturn 1;\n}\n")
+
 # name: (engines, kind, detail)
 CASES = {
     "examples": (("pdftex", "luatex"), "examples", ()),
@@ -110,6 +115,7 @@ CASES = {
     "hostile-names": (("pdftex", "luatex"), "hostile", ()),
     "hostile-names-byte": (("pdftex",), "hostile-byte", ()),
     "no-procedures": (("pdftex", "luatex"), "noprocs", ()),
+    "long-first-line": (("pdftex", "luatex"), "long-first", ()),
     "excerpts-plain": (("pdftex", "luatex"), "excerpts", PLAIN_DOC),
     "excerpts-latex": (("pdflatex", "lualatex", "xelatex"), "excerpts", LATEX_DOC),
     "marked-lines": (("pdftex", "luatex"), "marked", ()),
@@ -205,6 +211,8 @@ def check_document(name, kind, detail, d):
         files = [(n, HOSTILE_C) for n in HOSTILE]
     elif kind == "sort":
         files = [(b"names.c", SORT_C)]
+    elif kind == "long-first":
+        files = [(b"long.c", LONG_FIRST_C)]
     elif kind == "one-file":
         files = [(b"matrix.rs", open(os.path.join(SRC, "examples", "matrix.rs"), "rb").read())]
     else:

@@ -18,11 +18,13 @@ pdflatex, lualatex and xelatex).  A document of its own fails when
     under luatex, a character the listing font lacks; a file points
     at the page of its header, a procedure at the page where its name
     stands in the margin of its first line (pdftotext -bbox);
-  - the index does not list every procedure once, in alphabetical order
-    (ASCII letters folded), with its file (no file column when there is
-    one file) and that page, each entry
-    linked to that page (mutool run: the page's links); or there is an
-    index though the option index=false or no procedure;
+  - the index does not list every procedure name once per file, in
+    alphabetical order (ASCII letters folded), with its file (no file
+    column when there is one file) and the pages where it is defined
+    (those that do not fit in its row in rows below), the name linked to
+    the first page and each page number to its page (mutool run: the
+    page's links); or there is an index though the option index=false
+    or no procedure;
   - the table of files does not give every file with the page of its
     header and its number of source lines.
 
@@ -106,6 +108,17 @@ SORT_C = b"".join(b"int %s(void)\n{\n\treturn %d;\n}\n\n" % (n, k) for k, n in e
 LONG_FIRST_C = (b"int f(int v) /* " + b"x" * 120 + b" */\n{\n\treturn v;\n}\n\n"
                 b"int g(void)\n{\n\treturn 1;\n}\n")
 
+# A name defined again and again in one file (#if branches), on one page and
+# on many (its pages fill more than a row), and in a second file.
+def dup_c(pages, twice):
+    procs = b"".join(b"int v%d = %d;\n" % (i, i) for i in range(70)).join(
+        b"int often(int x)\n{\n\treturn x;\n}\n" for _ in range(pages + 1))
+    return (b"int twice(void)\n{\n\treturn 1;\n}\n" * twice) + procs
+
+
+DUP_FILES = [(b"dup.c", dup_c(40, 2))]
+DUP_TWO_FILES = [(b"dupa.c", dup_c(5, 2)), (b"dupb.c", dup_c(2, 1))]
+
 # name: (engines, kind, detail)
 CASES = {
     "examples": (("pdftex", "luatex"), "examples", ()),
@@ -116,6 +129,8 @@ CASES = {
     "hostile-names-byte": (("pdftex",), "hostile-byte", ()),
     "no-procedures": (("pdftex", "luatex"), "noprocs", ()),
     "long-first-line": (("pdftex", "luatex"), "long-first", ()),
+    "duplicates": (("pdftex", "luatex"), "dups", ()),
+    "duplicates-files": (("pdftex", "luatex"), "dups-files", ()),
     "excerpts-plain": (("pdftex", "luatex"), "excerpts", PLAIN_DOC),
     "excerpts-latex": (("pdflatex", "lualatex", "xelatex"), "excerpts", LATEX_DOC),
     "marked-lines": (("pdftex", "luatex"), "marked", ()),
@@ -180,8 +195,14 @@ def links_of(pdf, d):
     for line in out.splitlines():
         p, uri, x0, y0, x1, y1 = line.split()
         m = re.match(r"#page=(\d+)", uri)
-        links.append((int(p), int(m.group(1)) if m else None, float(y0), float(y1)))
+        links.append((int(p), int(m.group(1)) if m else None, float(x0), float(y0), float(x1), float(y1)))
     return links
+
+
+def link_at(links, n, word):
+    """The targets of the links on page n under the middle of a word."""
+    x, y = (word[0] + word[2]) / 2, (word[1] + word[3]) / 2
+    return {t for p, t, x0, y0, x1, y1 in links if p == n and x0 <= x <= x1 and y0 <= y <= y1}
 
 
 def unescape(name):
@@ -213,6 +234,10 @@ def check_document(name, kind, detail, d):
         files = [(b"names.c", SORT_C)]
     elif kind == "long-first":
         files = [(b"long.c", LONG_FIRST_C)]
+    elif kind == "dups":
+        files = DUP_FILES
+    elif kind == "dups-files":
+        files = DUP_TWO_FILES
     elif kind == "one-file":
         files = [(b"matrix.rs", open(os.path.join(SRC, "examples", "matrix.rs"), "rb").read())]
     else:
@@ -299,25 +324,48 @@ def check_document(name, kind, detail, d):
     if has_index != bool(index_rows):
         problems.append("index: %d rows, expected %s" % (len(index_rows), "some" if has_index else "none"))
     if has_index:
-        expect = sorted(procs, key=lambda p: fold(p[0]))
-        cols = 2 if len(files) > 1 else 1  # file and page; one file: no file column
-        got = [(" ".join(q[4] for q in row[:-cols]), row[-2][4] if cols == 2 else files[0][0].decode(),
-                int(row[-1][4]) if row[-1][4].isdigit() else None)
-               for _, row in index_rows]
-        exp = [(p, files[j][0].decode("utf-8", "replace"), page) for p, j, page in expect]
+        # Expected: a row per name and file (the definitions of a name follow
+        # one another in the sorted order) with each page that has one.
+        expect = []  # (name, file, [pages])
+        for p, j, page in sorted(procs, key=lambda p: fold(p[0])):
+            if expect and expect[-1][:2] == (p, j):
+                if expect[-1][2][-1] != page:
+                    expect[-1][2].append(page)
+            else:
+                expect.append((p, j, [page]))
+        # Found: the words of a row before its page numbers (and the file
+        # column); a row of page numbers alone continues the row above.
+        entries = []  # (page, name and file words, [(page, number word)])
+        for n, row in index_rows:
+            k = len(row)
+            while k and re.match(r"^(\d+|\?),?$", row[k - 1][4]):
+                k -= 1
+            if k == 0 and entries:
+                entries[-1][2].extend((n, q) for q in row)
+            else:
+                entries.append((n, row[:k], [(n, q) for q in row[k:]]))
+        cols = 1 if len(files) > 1 else 0  # the file column
+        got = [(" ".join(q[4] for q in words[:len(words) - cols]),
+                words[-1][4] if cols else files[0][0].decode(),
+                [int(q[4].rstrip(",")) if q[4][0].isdigit() else None for _, q in nums])
+               for _, words, nums in entries]
+        exp = [(p, files[j][0].decode("utf-8", "replace"), pages) for p, j, pages in expect]
         if kind.startswith("hostile"):  # the file column: shortened, with blanks
             got = [(g[0].split(" ")[0], None, g[2]) for g in got]
             exp = [(e[0], None, e[2]) for e in exp]
         if got != exp:
             bad = [(g, e) for g, e in zip(got, exp) if g != e][:3]
             problems.append("index (%d entries, %d expected) differs: %s" % (len(got), len(exp), bad))
-        links = links_of(pdf, d)
-        for (n, row), (_, _, page) in zip(index_rows, expect):
-            y = (row[0][1] + row[0][3]) / 2
-            targets = {t for p, t, y0, y1 in links if p == n and y0 <= y <= y1}
-            if targets != {page}:
-                problems.append("index entry %r links to %s, expected page %d" % (row[0][4], targets, page))
-                break
+        else:
+            links = links_of(pdf, d)
+            for (n, words, nums), (p, _, pages) in zip(entries, expect):
+                want = [(words[0], n, pages[0])] + [(q, m, page) for (m, q), page in zip(nums, pages)]
+                for q, m, page in want:
+                    targets = link_at(links, m, q)
+                    if targets != {page}:
+                        problems.append("index entry %r: %r links to %s, expected page %d"
+                                        % (p, q[4], targets, page))
+                        break
     if len(files) > 1:
         got = [(int(row[-2][4]), int(row[-1][4])) for _, row in file_rows if row[-1][4].isdigit()]
         exp = [(heads[i], src.count(b"\n") + (0 if src.endswith(b"\n") else 1)) for i, (_, src) in enumerate(files)]

@@ -4,7 +4,7 @@
 # on the objects each procedure needs, a destination at its first line, a
 # bookmark and an index row that is a link to it.
 #
-# Two plain-TeX documents, written here, no texlst.tex: N lines of code,
+# Two plain-TeX documents, written here, no texlst.tex: 3N lines of code,
 # each third one starting a procedure, then an index of N rows ("name
 # \hfil page").  The one has a \pdfdest on each procedure's line, a
 # \pdfoutline for each, and each index row inside \pdfstartlink ...
@@ -35,7 +35,7 @@ cd "$WORK"
 doc() {
   cat <<EOF
 \\catcode\`\\_=12 \\pdfcompresslevel=9 \\pdfobjcompresslevel=2
-\\tt \\parindent=0pt \\parfillskip=0pt plus 1fil \\baselineskip=10.8pt
+\\tt \\baselineskip=10.8pt
 \\newif\\ifnav \\nav$( [[ $1 == 1 ]] && echo true || echo false )
 \\countdef\\n=200 \\def\\N{$N}
 \\def\\name{proc_\\number\\n _\\romannumeral\\n}

@@ -97,10 +97,12 @@ HOSTILE_C = b"int f(void)\n{\n\treturn 1;\n}\n\nint g(void)\n{\n\treturn 2;\n}\n
 # into an integer and compares the rest as a string when those are equal;
 # so names that share four characters and differ later (in case, by "_",
 # by length), names shorter than four, a name that starts another, a name
-# twice and upper case in the first four.
+# twice and upper case in the first four.  The procedures are first dealt
+# into lists by their first character: "_" falls between "Z" and "a".
 SORT_NAMES = [b"abcdZx", b"abcd_", b"ab", b"abcdza", b"Abcd", b"abcdE", b"a", b"abcde", b"ABCDz",
               b"abc", b"abcd", b"abcd9", b"ab_c", b"abcd", b"tt_uart_put", b"tt_uart_get", b"TT_Uart",
-              b"tt_u", b"tt_uart_getc", b"tt_ua", b"zz", b"abcdZ", b"Ab", b"tt_uarT_put", b"b1", b"B"]
+              b"tt_u", b"tt_uart_getc", b"tt_ua", b"zz", b"abcdZ", b"Ab", b"tt_uarT_put", b"b1", b"B",
+              b"_tt", b"__b", b"_Ab"]
 SORT_C = b"".join(b"int %s(void)\n{\n\treturn %d;\n}\n\n" % (n, k) for k, n in enumerate(SORT_NAMES))
 
 # A procedure whose first line needs the second setting (a word longer than

@@ -4,8 +4,9 @@ procedures, the table of files, excerpts and marked lines (texlstnav.tex).
 
   nav.py SRCFMT SRC_DIR WORK_DIR ENGINE [CASE...]
 
-ENGINE is pdftex, luatex, pdflatex, lualatex or xelatex.  CASES below: srcfmt
-documents typeset on their own (pdftex, luatex) and user documents with
+ENGINE is pdftex, luatex, xetex, pdflatex, lualatex or xelatex.  CASES below: srcfmt
+documents typeset on their own (pdftex, luatex; the sort under xetex, which
+makes no outline and no links, for its index) and user documents with
 \\texlstinput excerpts (plain TeX under pdftex and luatex, LaTeX under
 pdflatex, lualatex and xelatex).  A document of its own fails when
 
@@ -60,6 +61,7 @@ TEX = os.path.join(SRC, "tex")
 DEFS = os.path.join(SRC, "share", "srcfmtdefs")
 LUA = ENGINE in ("luatex", "lualatex")
 LATEX = ENGINE in ("pdflatex", "lualatex")
+XE = ENGINE == "xetex"  # the index and the table of files, no outline and no links
 
 # A C file for the excerpts: a block comment over lines 1-5 and 8-10.
 EXCERPT_C = b"".join(l + b"\n" for l in [
@@ -126,7 +128,7 @@ CASES = {
     "examples": (("pdftex", "luatex"), "examples", ()),
     "examples-no-index": (("pdftex",), "examples", ("-h", "no index")),
     "one-file": (("pdftex", "luatex"), "one-file", ()),
-    "sort-names": (("pdftex", "luatex"), "sort", ()),
+    "sort-names": (("pdftex", "luatex", "xetex"), "sort", ()),
     "hostile-names": (("pdftex", "luatex"), "hostile", ()),
     "hostile-names-byte": (("pdftex",), "hostile-byte", ()),
     "no-procedures": (("pdftex", "luatex"), "noprocs", ()),
@@ -265,7 +267,8 @@ def check_document(name, kind, detail, d):
     log, written = tex_run(d, job, problems)
     if problems:
         return problems
-    if written != ["doc.log", "doc.pdf"]:
+    # (xetex's recorder does not see the PDF: xdvipdfmx writes it)
+    if written != (["doc.log"] if XE else ["doc.log", "doc.pdf"]):
         problems.append("TeX wrote %s" % written)
     pdf = os.path.join(d, job + ".pdf")
     pages = words_of(pdf)
@@ -310,7 +313,9 @@ def check_document(name, kind, detail, d):
     for i, (fname, _) in enumerate(files):
         want.append((0, fname.decode("utf-8", "replace"), heads[i]))
         want += [(1, p, page) for p, j, page in procs if j == i]
-    got = outline_of(pdf)
+    got = [] if XE else outline_of(pdf)
+    if XE:
+        want = []
     if LUA:  # luatex's input filter shows a character the font lacks as U+FFFD
         got = [(g[0], "".join(w[1][i] if c == "\ufffd" and len(g[1]) == len(w[1]) else c
                               for i, c in enumerate(g[1]))) + tuple(g[2:])
@@ -358,7 +363,7 @@ def check_document(name, kind, detail, d):
         if got != exp:
             bad = [(g, e) for g, e in zip(got, exp) if g != e][:3]
             problems.append("index (%d entries, %d expected) differs: %s" % (len(got), len(exp), bad))
-        else:
+        elif not XE:
             links = links_of(pdf, d)
             for (n, words, nums), (p, _, pages) in zip(entries, expect):
                 want = [(words[0], n, pages[0])] + [(q, m, page) for (m, q), page in zip(nums, pages)]

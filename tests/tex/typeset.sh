@@ -14,7 +14,8 @@
 # For every example the test fails when
 #   - srcfmt does not exit with status 0 or writes to standard error,
 #   - TeX does not exit with status 0, or its log shows an error ("! ..."),
-#     an undefined control sequence or a missing character,
+#     an undefined control sequence, a missing character or a group or
+#     conditional still open at the end ("(\end occurred ..."),
 #   - the text pdftotext -layout finds differs from the source, line by line,
 #     after runs of white space are folded to one blank; the running heads,
 #     the file header, empty lines, line numbers (every fifth line) and the
@@ -133,7 +134,7 @@ for name in "${examples[@]}"; do
   (cd "$work" && TEXINPUTS="$src/tex:" "$engine" -interaction=nonstopmode \
     -halt-on-error "$(basename "$out").tex" >"$out.run" 2>&1)
   status=$?
-  problems=$(grep -E '^! |Undefined control sequence|Missing character' "$out.log" 2>/dev/null)
+  problems=$(grep -E '^! |Undefined control sequence|Missing character|^\(\\end occurred' "$out.log" 2>/dev/null)
   if [ $status != 0 ] || [ -n "$problems" ] || [ ! -s "$out.pdf" ]; then
     echo "$name: $engine failed (status $status):"
     if [ -n "$problems" ]; then echo "$problems" | head -10; else tail -5 "$out.run"; fi

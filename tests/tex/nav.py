@@ -314,7 +314,7 @@ def check_document(name, kind, detail, d):
         want.append((0, fname.decode("utf-8", "replace"), heads[i]))
         want += [(1, p, page) for p, j, page in procs if j == i]
     got = [] if XE else outline_of(pdf)
-    if XE:
+    if XE:  # no outline to compare
         want = []
     if LUA:  # luatex's input filter shows a character the font lacks as U+FFFD
         got = [(g[0], "".join(w[1][i] if c == "\ufffd" and len(g[1]) == len(w[1]) else c
